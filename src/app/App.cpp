@@ -1,0 +1,102 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/StoreSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/Store.h"
+
+#ifndef BUSLINE_ASSETS_DIR
+#define BUSLINE_ASSETS_DIR "assets"
+#endif
+
+namespace busline {
+
+namespace {
+
+constexpr const char* kLogFile = "busline.log";
+constexpr const char* kStoreFile = "settings.db";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "busline: %s\n", message.c_str());
+  return 2;
+}
+
+// Keeps the store installed for the game code while the run lasts.
+class InstalledStore {
+ public:
+  explicit InstalledStore(std::unique_ptr<Store> store) : store_(std::move(store)) {
+    Prefs::Install(store_.get());
+  }
+  ~InstalledStore() { Prefs::Install(nullptr); }
+  Store& store() { return *store_; }
+
+ private:
+  std::unique_ptr<Store> store_;
+};
+
+int RunHeadless(Engine& engine, const Options& options) {
+  for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    engine.RunFrame(options.dt);
+    if (engine.quitRequested()) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RegisterAllTypes(TypeRegistry& registry) { (void)registry; }
+
+int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
+  Options options;
+  if (auto code = ParseOptions(argc, argv, options)) return *code;
+  if (!options.headless) {
+    return Fail("the window is not available in this build; run with --headless");
+  }
+  if (!options.script.empty()) {
+    return Fail("--script: automation scripts are not available in this build");
+  }
+
+  const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) return Fail("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+
+  const std::filesystem::path assets =
+      options.assetsDir.empty() ? std::filesystem::path(BUSLINE_ASSETS_DIR) : options.assetsDir;
+  Engine engine(assets);
+  std::string error;
+  if (!engine.log().OpenFile(dataDir / kLogFile, error)) return Fail(error);
+  RegisterAllTypes(engine.registry());
+  if (extraTypes) extraTypes(engine.registry());
+
+  InstalledStore installed(Store::Open(dataDir / kStoreFile));
+  StoreSystem storeSystem(installed.store());
+  engine.AddSystem(&storeSystem);
+  storeSystem.DrainNews();
+
+  if (!engine.scenes().ReadBuild(error)) {
+    engine.log().Append(error);
+    return 2;
+  }
+  const std::string first =
+      options.scene.empty() ? engine.scenes().buildScenes().front() : options.scene;
+  if (!engine.scenes().LoadNow(first, error)) {
+    engine.log().Append(error);
+    return 2;
+  }
+  const int code = RunHeadless(engine, options);
+  if (!installed.store().FlushAndWait()) {
+    engine.log().Append("settings: not every change reached " + (dataDir / kStoreFile).string());
+  }
+  storeSystem.DrainNews();
+  engine.RemoveSystem(&storeSystem);
+  return code;
+}
+
+}  // namespace busline

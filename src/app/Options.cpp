@@ -1,0 +1,53 @@
+#include "app/Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#ifndef BUSLINE_VERSION
+#define BUSLINE_VERSION "dev"
+#endif
+
+namespace busline {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  CLI::App app{"Busline: drive a city bus through fifteen levels and a stunt course.", "busline"};
+  app.set_version_flag("--version", std::string("busline ") + BUSLINE_VERSION);
+  app.add_flag("--headless", options.headless, "Run without a window (fixed frame step)");
+  app.add_option("--data-dir", options.dataDir,
+                 "Folder for stored progress and the log (default $XDG_DATA_HOME/busline)");
+  app.add_option("--assets", options.assetsDir, "Folder of scenes, prefabs and build.json")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--scene", options.scene, "Open this scene first instead of the splash");
+  app.add_option("--script", options.script, "Run an automation script (headless)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--dt", options.dt, "Seconds per headless frame (default 1/60)")
+      ->check(CLI::Range(1e-4, 1.0));
+  app.add_option("--frames", options.frames, "Stop after N frames")
+      ->check(CLI::NonNegativeNumber);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "busline: %s\nRun 'busline --help' for the flags.\n", e.what());
+    return 2;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path ResolveDataDir(const std::filesystem::path& override) {
+  if (!override.empty()) return override;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "busline";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local/share/busline";
+  }
+  return std::filesystem::path(".busline");
+}
+
+}  // namespace busline

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace busline {
+
+// The command line, as parsed.
+struct Options {
+  bool headless = false;             // no window: fixed frame step, deterministic
+  std::filesystem::path dataDir;     // where the store and the log live; empty: the default
+  std::filesystem::path assetsDir;   // scenes, prefabs and build.json; empty: the built-in folder
+  std::string scene;                 // the first scene instead of the build's first; empty: none
+  std::filesystem::path script;      // an automation script to run; empty: none
+  double dt = 1.0 / 60.0;            // seconds of unscaled time per headless frame
+  std::optional<int64_t> frames;     // stop after this many frames
+};
+
+// Parses argv. Returns an exit code when the program should stop now (0 after --help or
+// --version, 2 for bad flags or values, with the message printed), or nullopt to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// $XDG_DATA_HOME/busline, else ~/.local/share/busline; `override` when given.
+std::filesystem::path ResolveDataDir(const std::filesystem::path& override);
+
+}  // namespace busline

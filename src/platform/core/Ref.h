@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/LifeToken.h"
+
+namespace busline {
+
+class GameObject;
+class Transform;
+class Component;
+
+namespace ref_internal {
+// Logs, once per handle, that a reference was used while missing.
+void ReportMissing(const std::string* site, bool& reported);
+}  // namespace ref_internal
+
+// A weak handle to a scene object, its transform or one of its components. A scene field of this
+// type is set by the loader; in code it is set with `Set`. Using one whose target is gone or was
+// never set (`Get` returning null) logs once, naming where the handle was set up.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) { Set(target); }  // NOLINT: implicit from a pointer, as a plain reference
+  void Set(T* target);
+  void Reset() { Set(nullptr); }
+
+  // The target, or null (logged once) when it is gone or unset.
+  T* Get() const {
+    if (T* t = Peek()) return t;
+    ref_internal::ReportMissing(site_.get(), reported_);
+    return nullptr;
+  }
+  // The target or null, without a report: for code that expects it may be gone.
+  T* Peek() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+  // Runs f(target) when the target is there; otherwise logs once and does nothing.
+  template <class F>
+  void With(F&& f) const {
+    if (T* t = Get()) f(*t);
+  }
+  explicit operator bool() const { return Peek() != nullptr; }
+  bool operator==(const Ref& o) const { return Peek() == o.Peek(); }
+
+  // Where the loader set this handle up ("Level3: Cars/Bus2: VehicleNitro.nitroBar").
+  void SetSite(std::shared_ptr<const std::string> site) { site_ = std::move(site); }
+
+ private:
+  T* ptr_ = nullptr;                        // the target while life_ lives
+  WeakLife life_;                           // expires when the target is freed
+  std::shared_ptr<const std::string> site_;  // for the missing-reference report
+  mutable bool reported_ = false;           // the report is made once
+};
+
+// Life tokens of the three kinds of target (defined with the classes).
+const LifeToken& LifeOf(const GameObject& o);
+const LifeToken& LifeOf(const Transform& t);
+const LifeToken& LifeOf(const Component& c);
+
+template <class T>
+void Ref<T>::Set(T* target) {
+  ptr_ = target;
+  reported_ = false;
+  if (target) {
+    life_ = LifeOf(*target);
+  } else {
+    life_.reset();
+  }
+}
+
+}  // namespace busline

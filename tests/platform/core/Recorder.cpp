@@ -1,0 +1,37 @@
+#include "Recorder.h"
+
+namespace busline::test {
+
+void Recorder::Update() {
+  if (recordUpdate) Note("Update");
+  if (acted_) return;
+  acted_ = true;
+  if (GameObject* o = activate.Peek()) o->SetActive(true);
+  if (GameObject* o = destroy.Peek()) Engine::Get().Destroy(o);
+  if (Recorder* r = disable.Peek()) r->SetEnabled(false);
+  if (Recorder* r = enable.Peek()) r->SetEnabled(true);
+  if (GameObject* o = reparent.Peek()) o->SetParent(newParent.Peek());
+  if (hideSelf) gameObject().SetActive(false);
+  if (!load.empty()) SceneManager::LoadScene(load);
+}
+
+void Recorder::Describe(TypeInfo<Recorder>& t) {
+  t.field("recordUpdate", &Recorder::recordUpdate)
+      .field("recordFixed", &Recorder::recordFixed)
+      .field("activate", &Recorder::activate)
+      .field("destroy", &Recorder::destroy)
+      .field("disable", &Recorder::disable)
+      .field("enable", &Recorder::enable)
+      .field("reparent", &Recorder::reparent)
+      .field("newParent", &Recorder::newParent)
+      .field("hideSelf", &Recorder::hideSelf)
+      .field("load", &Recorder::load);
+}
+
+std::string Recorder::Joined() {
+  std::string s;
+  for (const auto& e : events) s += (s.empty() ? "" : " ") + e;
+  return s;
+}
+
+}  // namespace busline::test

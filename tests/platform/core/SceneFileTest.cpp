@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "TestWorld.h"
+#include "platform/core/TypeInfo.h"
+
+namespace busline::test {
+
+enum class Mode { Fixed, Follow, Orbit };
+
+}  // namespace busline::test
+
+template <>
+struct busline::EnumNames<busline::test::Mode> {
+  static constexpr std::array<std::string_view, 3> names{"Fixed", "Follow", "Orbit"};
+};
+
+namespace busline::test {
+namespace {
+
+// A field of every kind, and operations for bindings and messages.
+class Kinds : public Behaviour {
+ public:
+  static inline int shared = 7;  // a run-wide static
+  static inline std::vector<std::string> calls;
+  bool flag = false;
+  int count = 0;
+  float value = 0;
+  std::string label;
+  Vector2 size;
+  Vector3 offset;
+  Color tint;
+  Mode mode = Mode::Fixed;
+  Ref<GameObject> target;
+  Ref<Transform> anchor;
+  Ref<Kinds> other;
+  std::vector<int> numbers;
+  std::vector<Ref<GameObject>> list;
+  std::vector<Binding> onClick;
+  PrefabRef prefab;
+
+  void Ping() { calls.push_back("Ping:" + gameObject().name()); }
+  void Take(int n) { calls.push_back("Take" + std::to_string(n) + ":" + gameObject().name()); }
+  void Steer(float x) { calls.push_back("Steer" + std::to_string(x)); }
+
+  static void Describe(TypeInfo<Kinds>& t) {
+    t.field("flag", &Kinds::flag)
+        .field("count", &Kinds::count)
+        .field("value", &Kinds::value)
+        .field("label", &Kinds::label)
+        .field("size", &Kinds::size)
+        .field("offset", &Kinds::offset)
+        .field("tint", &Kinds::tint)
+        .field("mode", &Kinds::mode)
+        .field("target", &Kinds::target)
+        .field("anchor", &Kinds::anchor)
+        .field("other", &Kinds::other)
+        .field("numbers", &Kinds::numbers)
+        .field("list", &Kinds::list)
+        .field("onClick", &Kinds::onClick)
+        .field("prefab", &Kinds::prefab)
+        .staticField("shared", &Kinds::shared)
+        .method("Ping", &Kinds::Ping)
+        .method("Take", &Kinds::Take)
+        .method("Steer", &Kinds::Steer);
+  }
+};
+
+// A derived type: found by a lookup of its base, inheriting fields and operations.
+class LoudKinds : public Kinds {
+ public:
+  int volume = 0;
+  static void Describe(TypeInfo<LoudKinds>& t) { t.base<Kinds>().field("volume", &LoudKinds::volume); }
+};
+
+void RegisterKinds(TypeRegistry& r) {
+  r.Register<Kinds>("Kinds");
+  r.Register<LoudKinds>("LoudKinds");
+}
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  std::string File(const std::string& scene) const {
+    return (world.dir() / ("scenes/" + scene + ".json")).lexically_normal().string();
+  }
+  TestWorld world{RegisterKinds};
+};
+
+TEST_F(SceneFileTest, EveryFieldKindLoadsAndReadsBack) {
+  world.WriteFile("prefabs/P.json", R"({"object": {"id": "root"}})");
+  world.WriteScene("S", R"({"objects": [
+    {"id": "A", "tag": "Player", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+     "components": [{"type": "Kinds", "flag": true, "count": -4, "value": 2.5, "label": "hi",
+       "size": [3, 4], "offset": [1, 2, 3], "tint": [0.5, 0.25, 1], "mode": "Orbit",
+       "target": {"ref": "B"}, "anchor": {"ref": "B"}, "other": {"ref": "B"},
+       "numbers": [1, 2, 3], "list": [{"ref": "A"}, null, {"ref": "B"}],
+       "onClick": [{"target": {"ref": "B"}, "component": "Kinds", "operation": "Take",
+                    "argument": 2}],
+       "prefab": {"prefab": "prefabs/P.json"}}]},
+    {"id": "B", "components": [{"type": "LoudKinds", "volume": 11, "count": 5}]}]})");
+  ASSERT_TRUE(world.Load("S")) << world.lastError();
+  GameObject* a = world.Find("A");
+  GameObject* b = world.Find("B");
+  const Kinds& k = *a->GetComponent<Kinds>();
+  const TypeDesc& desc = *k.type();
+  auto read = [&](const char* field, int index = -1) {
+    return ValueToString(desc.FindField(field)->read(&k, index));
+  };
+  EXPECT_EQ(read("flag"), "true");
+  EXPECT_EQ(read("count"), "-4");
+  EXPECT_EQ(read("value"), "2.5");
+  EXPECT_EQ(read("label"), "\"hi\"");
+  EXPECT_EQ(read("size"), "(3, 4)");
+  EXPECT_EQ(read("offset"), "(1, 2, 3)");
+  EXPECT_EQ(read("tint"), "(0.5, 0.25, 1, 1)");
+  EXPECT_EQ(read("mode"), "2");
+  EXPECT_EQ(read("target"), "B");
+  EXPECT_EQ(read("anchor"), "B");
+  EXPECT_EQ(read("other"), "B");
+  EXPECT_EQ(read("numbers", 2), "3");
+  EXPECT_EQ(read("list", 1), "null");
+  EXPECT_EQ(read("list", 2), "B");
+  EXPECT_EQ(read("prefab"), "\"prefabs/P.json\"");
+  EXPECT_EQ(ValueToString(desc.FindField("shared")->read(nullptr, -1)), "7");
+  EXPECT_EQ(k.other.Peek(), b->GetComponent<LoudKinds>());
+  EXPECT_EQ(b->GetComponent<LoudKinds>()->volume, 11);
+  EXPECT_EQ(b->GetComponent<Kinds>()->count, 5);
+  EXPECT_TRUE(a->CompareTag("Player"));
+  EXPECT_NEAR(a->transform().forward().x, 1.0f, 1e-5f);
+
+  Kinds::calls.clear();
+  k.onClick[0].Invoke();
+  b->SendMessage("Steer", 1);  // an int converts to the float parameter
+  EXPECT_EQ(Kinds::calls, (std::vector<std::string>{"Take2:B", "Steer1.000000"}));
+}
+
+TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndResolveInnerReferences) {
+  world.WriteFile("prefabs/Bus.json", R"({"object": {"id": "bus", "name": "Bus",
+      "components": [{"type": "Kinds", "count": 1, "target": {"ref": "door"}}],
+      "children": [{"id": "door", "name": "Door", "components": [{"type": "Kinds"}]}]}})");
+  world.WriteScene("S", R"({"objects": [
+      {"prefab": "prefabs/Bus.json", "id": "bus1", "name": "Bus1",
+       "transform": {"position": [5, 0, 0]}, "overrides": {"bus/Kinds.count": 9}},
+      {"prefab": "prefabs/Bus.json", "id": "bus2"},
+      {"id": "driver", "components": [{"type": "Kinds", "target": {"ref": "bus2/door"}}]}]})");
+  ASSERT_TRUE(world.Load("S")) << world.lastError();
+  GameObject* bus1 = world.Find("Bus1");
+  ASSERT_NE(bus1, nullptr);
+  EXPECT_EQ(bus1->GetComponent<Kinds>()->count, 9);
+  EXPECT_EQ(bus1->GetComponent<Kinds>()->target.Peek(), world.Find("Bus1/Door"));
+  EXPECT_EQ(bus1->transform().position(), Vector3(5, 0, 0));
+  const auto& roots = *world.engine().activeScene();
+  EXPECT_EQ(roots.root(1)->GetComponent<Kinds>()->count, 1);
+  EXPECT_EQ(world.Find("driver")->GetComponent<Kinds>()->target.Peek(), roots.root(1)->child(0));
+
+  GameObject* made = world.engine().Instantiate(PrefabRef{"prefabs/Bus.json"});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<Kinds>()->target.Peek(), made->child(0));
+  EXPECT_EQ(world.engine().Instantiate(PrefabRef{"prefabs/None.json"}), nullptr);
+  EXPECT_NE(world.log().back().find("None.json: cannot be read"), std::string::npos);
+}
+
+struct ErrorCase {
+  const char* why;
+  const char* objects;
+  const char* message;  // after "FILE: "
+};
+
+const ErrorCase kErrors[] = {
+    {"unknown component type", R"([{"id": "A", "components": [{"type": "Nope"}]}])",
+     "A: unknown component type \"Nope\""},
+    {"unknown field", R"([{"id": "A", "components": [{"type": "Kinds", "speed": 1}]}])",
+     "A: Kinds.speed: unknown field"},
+    {"a word for a number, on a nested object",
+     R"([{"id": "cars", "name": "Cars", "children": [
+         {"id": "b2", "name": "Bus2", "components": [{"type": "Kinds", "value": "fast"}]}]}])",
+     "Cars/Bus2: Kinds.value: expected a number, found \"fast\""},
+    {"a fraction for an integer", R"([{"id": "A", "components": [{"type": "Kinds", "count": 1.5}]}])",
+     "A: Kinds.count: expected an integer, found 1.5"},
+    {"an array element of the wrong type",
+     R"([{"id": "A", "components": [{"type": "Kinds", "numbers": [1, "x"]}]}])",
+     "A: Kinds.numbers[1]: expected an integer, found \"x\""},
+    {"an unknown enum name", R"([{"id": "A", "components": [{"type": "Kinds", "mode": "Fly"}]}])",
+     "A: Kinds.mode: expected one of Fixed Follow Orbit, found \"Fly\""},
+    {"a reference that does not resolve",
+     R"([{"id": "A", "components": [{"type": "Kinds", "target": {"ref": "ghost"}}]}])",
+     "A: Kinds.target: reference to unknown id \"ghost\""},
+    {"a component reference to an object without it",
+     R"([{"id": "A", "components": [{"type": "Kinds", "other": {"ref": "B"}}]}, {"id": "B"}])",
+     "A: Kinds.other: object \"B\" has no Kinds"},
+    {"a binding to an operation the type lacks",
+     R"([{"id": "A", "components": [{"type": "Kinds", "onClick": [
+         {"target": {"ref": "A"}, "component": "Kinds", "operation": "Nope"}]}]}])",
+     "A: Kinds.onClick[0]: binding Kinds.Nope: Kinds has no operation \"Nope\""},
+    {"a binding argument of the wrong kind",
+     R"([{"id": "A", "components": [{"type": "Kinds", "onClick": [
+         {"target": {"ref": "A"}, "component": "Kinds", "operation": "Take", "argument": "x"}]}]}])",
+     "A: Kinds.onClick[0]: binding Kinds.Take(\"x\"): the operation takes int, the binding gives "
+     "string"},
+    {"an id used twice", R"([{"id": "A"}, {"id": "A"}])", "A: id \"A\" is used twice"},
+    {"a misspelt object key", R"([{"id": "A", "childs": []}])", "A: unknown key \"childs\""},
+    {"a prefab that is missing", R"([{"prefab": "prefabs/Gone.json", "id": "g"}])",
+     "(file): prefab file: cannot be read"},
+};
+
+class SceneErrorTest : public SceneFileTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(SceneErrorTest, NamesFileObjectComponentAndField) {
+  const ErrorCase& c = GetParam();
+  SCOPED_TRACE(c.why);
+  world.WriteScene("S", std::string("{\"objects\": ") + c.objects + "}");
+  ASSERT_FALSE(world.Load("S"));
+  std::string expected = File("S") + ": " + c.message;
+  if (std::string(c.message).find("prefab file") != std::string::npos) {
+    expected = File("S") + ": (file): " +
+               (world.dir() / "prefabs/Gone.json").lexically_normal().string() + ": cannot be read";
+  }
+  EXPECT_EQ(world.lastError(), expected);
+  EXPECT_EQ(world.engine().activeScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneErrorTest, ::testing::ValuesIn(kErrors));
+
+TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentOneRunning) {
+  world.WriteScene("Good", R"({"objects": [{"id": "A"}]})");
+  world.WriteScene("Bad", "{\"objects\": [{\"id\": \"A\",\n \"name\": }]}");
+  ASSERT_TRUE(world.Load("Good"));
+  SceneManager::LoadScene("Bad");
+  SceneManager::LoadScene("Missing");
+  world.Step();
+  EXPECT_EQ(world.engine().activeScene()->name(), "Good");
+  ASSERT_GE(world.log().size(), 2u);
+  EXPECT_EQ(world.log()[0].rfind("LoadScene: scene \"Missing\" is not in the build list", 0), 0u);
+  EXPECT_TRUE(std::regex_match(world.log()[1],
+                               std::regex(".*Bad\\.json: parse error at line 2, column 10: .*")))
+      << world.log()[1];
+}
+
+TEST(TypeRegistryDeathTest, AFieldAndAnOperationMayNotShareAName) {
+  struct Clash : Component {
+    int Go = 0;
+    void Run() {}
+    static void Describe(TypeInfo<Clash>& t) { t.field("Go", &Clash::Go).method("Go", &Clash::Run); }
+  };
+  TypeRegistry r;
+  EXPECT_DEATH(r.Register<Clash>("Clash"), "field and operation share the name Go");
+}
+
+// A deterministic run: the same scene run twice gives the same log, line for line.
+class Ticker : public Behaviour {
+ public:
+  void Start() override {
+    InvokeRepeating("Tick", 0.1f, 0.35f);
+    StartRoutine(Wander());
+  }
+  void Tick() { Log::Write("tick " + std::to_string(Time::frameCount())); }
+  Routine Wander() {
+    for (int i = 0; i < 5; ++i) {
+      co_await WaitForSeconds(0.2 * i);
+      Log::Write("wander " + std::to_string(i) + " at " + std::to_string(Time::time()));
+      if (i == 2) SendMessage("Nobody");
+    }
+  }
+  static void Describe(TypeInfo<Ticker>& t) { t.method("Tick", &Ticker::Tick); }
+};
+
+std::vector<std::string> RunTickers() {
+  TestWorld world([](TypeRegistry& r) { r.Register<Ticker>("Ticker"); });
+  world.WriteScene("S", R"({"objects": [{"id": "A", "components": [{"type": "Ticker"}]},
+                                        {"id": "B", "components": [{"type": "Ticker"}]}]})");
+  EXPECT_TRUE(world.Load("S"));
+  world.Step(180);
+  return world.log();
+}
+
+TEST(Determinism, TheSameRunGivesTheSameLog) {
+  const auto first = RunTickers();
+  const auto second = RunTickers();
+  EXPECT_GT(first.size(), 20u);
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace busline::test
