@@ -1,8 +1,8 @@
 #include "TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 
 namespace busline::test {
 
@@ -43,7 +43,8 @@ void TestWorld::WriteScene(const std::string& name, const std::string& json) {
 
 void TestWorld::WriteBuild() {
   std::string list;
-  for (const auto& s : scenes_) list += (list.empty() ? "\"" : ", \"") + s + "\"";
+  for (const auto& s : scenes_)
+    list += (list.empty() ? "\"" : ", \"") + s + "\"";
   WriteFile("build.json", "{\"scenes\": [" + list + "]}");
   // The loader caches parsed files; a rewritten build list is read afresh.
   engine_->scenes().loader().Forget("build.json");
@@ -57,12 +58,14 @@ bool TestWorld::Load(const std::string& name) {
 }
 
 void TestWorld::Step(int frames, double dt) {
-  for (int i = 0; i < frames; ++i) engine_->RunFrame(dt);
+  for (int i = 0; i < frames; ++i)
+    engine_->RunFrame(dt);
 }
 
 std::string TestWorld::LogFrom(size_t from) const {
   std::string out;
-  for (size_t i = from; i < log().size(); ++i) out += (out.empty() ? "" : "\n") + log()[i];
+  for (size_t i = from; i < log().size(); ++i)
+    out += (out.empty() ? "" : "\n") + log()[i];
   return out;
 }
 

@@ -7,7 +7,7 @@ namespace busline {
 class AsyncOperation {
  public:
   float progress() const { return progress_; }  // 0..1; 0.9 while loaded but held back; 1 when done
-  bool isDone() const { return done_; }          // the new scene is active
+  bool isDone() const { return done_; }         // the new scene is active
   // When true (the default), the scene activates as soon as it has loaded.
   bool allowSceneActivation = true;
 

@@ -14,10 +14,10 @@ struct TypeDesc;
 // converted to the operation's parameter type when the scene loads; the built-in
 // `GameObject.SetActive(bool)` needs no component.
 struct Binding {
-  Ref<GameObject> target;       // the object whose component is called
-  std::string component;        // registered type name, or "GameObject"
-  std::string operation;        // an operation of that type
-  Value argument;               // none, or the argument already converted
+  Ref<GameObject> target;              // the object whose component is called
+  std::string component;               // registered type name, or "GameObject"
+  std::string operation;               // an operation of that type
+  Value argument;                      // none, or the argument already converted
   const TypeDesc* type = nullptr;      // resolved at load; null for "GameObject"
   const MethodInfo* method = nullptr;  // resolved at load; null for "GameObject"
 

@@ -6,28 +6,42 @@
 
 namespace busline {
 
-const LifeToken& LifeOf(const Component& c) { return c.life(); }
+const LifeToken& LifeOf(const Component& c) {
+  return c.life();
+}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Component::~Component() {
+  if (!counted_) return;
+  if (Engine* e = Engine::TryGet()) e->CountHooks(hooks_, -1);
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "?"; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+
+std::string_view Component::typeName() const {
+  return type_ ? std::string_view(type_->name) : "?";
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !pendingDestroy_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+  return gameObject_->CompareTag(tag);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
   Engine::Get().Invoke(*this, operation, delaySeconds, -1);
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
-                                float rateSeconds) {
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds, float rateSeconds) {
   Engine::Get().Invoke(*this, operation, delaySeconds, rateSeconds);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelInvoke(*this, {}); }
+void Component::CancelInvoke() {
+  Engine::Get().CancelInvoke(*this, {});
+}
 void Component::CancelInvoke(std::string_view operation) {
   Engine::Get().CancelInvoke(*this, operation);
 }
@@ -38,8 +52,12 @@ bool Component::IsInvoking(std::string_view operation) const {
 RoutineHandle Component::StartRoutine(Routine routine) {
   return Engine::Get().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+  Engine::Get().StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+  Engine::Get().StopRoutines(*this);
+}
 
 void Component::SendMessage(std::string_view operation, const Value& argument) const {
   Engine::Get().SendMessage(*gameObject_, operation, argument);

@@ -45,7 +45,7 @@ enum Hook : uint32_t {
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -104,12 +104,13 @@ class Component {
   GameObject* gameObject_ = nullptr;
   const TypeDesc* type_ = nullptr;
   LifeToken life_ = MakeLifeToken();
-  uint32_t hooks_ = 0;          // Hook bits this type overrides
-  bool awoken_ = false;         // Awake has run
-  bool enabledState_ = false;   // OnEnable delivered and OnDisable not yet
-  bool started_ = false;        // Start has run
-  bool startQueued_ = false;    // waiting in the engine's start list
+  uint32_t hooks_ = 0;           // Hook bits this type overrides
+  bool awoken_ = false;          // Awake has run
+  bool enabledState_ = false;    // OnEnable delivered and OnDisable not yet
+  bool started_ = false;         // Start has run
+  bool startQueued_ = false;     // waiting in the engine's start list
   bool pendingDestroy_ = false;  // freed at the end of the frame
+  bool counted_ = false;         // included in the engine's hook counts
 };
 
 // A component with an enabled switch.

@@ -31,9 +31,15 @@ struct Engine::RoutineSlot {
 };
 
 namespace routine_internal {
-double Now() { return Engine::Get().time().time; }
-double RealNow() { return Engine::Get().time().unscaledTime; }
-int64_t Frame() { return Engine::Get().time().frameCount; }
+double Now() {
+  return Engine::Get().time().time;
+}
+double RealNow() {
+  return Engine::Get().time().unscaledTime;
+}
+int64_t Frame() {
+  return Engine::Get().time().frameCount;
+}
 }  // namespace routine_internal
 
 Engine::Engine(std::filesystem::path assetsDir)
@@ -48,7 +54,8 @@ Engine::Engine(std::filesystem::path assetsDir)
 Engine::~Engine() {
   for (Scene* s : {active_.get(), runWide_.get()}) {
     if (!s) continue;
-    for (GameObject* root : s->RootsSnapshot()) Destroy(root);
+    for (GameObject* root : s->RootsSnapshot())
+      Destroy(root);
   }
   FreeDestroyed();
   for (RoutineSlot& s : routines_) {
@@ -65,11 +72,17 @@ Engine& Engine::Get() {
   return *g_current;
 }
 
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+  return g_current;
+}
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+}
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 // ---- the frame ---------------------------------------------------------------------------
 
@@ -85,12 +98,14 @@ void Engine::RunFrame(double unscaledSeconds) {
 
   RunStarts();
   RunFixedSteps();
-  for (EngineSystem* s : systems_) s->ProcessInput();
+  for (EngineSystem* s : systems_)
+    s->ProcessInput();
   Dispatch(kHookUpdate, &Component::Update);
   RunScheduled();
   ResumeRoutines();
   Dispatch(kHookLateUpdate, &Component::LateUpdate);
-  for (EngineSystem* s : systems_) s->Render();
+  for (EngineSystem* s : systems_)
+    s->Render();
   Dispatch(kHookOnGUI, &Component::OnGUI);
   EndFrame();
 }
@@ -119,7 +134,8 @@ void Engine::RunFixedSteps() {
     t.inFixedStep = true;
     t.fixedTime += Time::kFixedDeltaTime;
     Dispatch(kHookFixedUpdate, &Component::FixedUpdate);
-    for (EngineSystem* s : systems_) s->FixedStep();
+    for (EngineSystem* s : systems_)
+      s->FixedStep();
     t.inFixedStep = false;
     t.fixedAccumulator -= Time::kFixedDeltaTime;
     ++steps;
@@ -135,14 +151,27 @@ void Engine::Collect(GameObject& o, uint32_t hook) {
   for (const auto& c : o.components_) {
     if ((c->hooks_ & hook) && c->started_) snapshot_.push_back(c.get());
   }
-  for (const auto& child : o.children_) Collect(*child, hook);
+  for (const auto& child : o.children_)
+    Collect(*child, hook);
+}
+
+void Engine::CountHooks(uint32_t hooks, int delta) {
+  for (uint32_t bits = hooks; bits; bits &= bits - 1) {
+    hookCounts_[static_cast<size_t>(std::countr_zero(bits))] += delta;
+  }
+}
+
+bool Engine::AnyHook(uint32_t hook) const {
+  return hookCounts_[static_cast<size_t>(std::countr_zero(hook))] > 0;
 }
 
 void Engine::Dispatch(uint32_t hook, void (Component::*fn)()) {
+  if (!AnyHook(hook)) return;
   snapshot_.clear();
   for (Scene* s : {runWide_.get(), active_.get()}) {
     if (!s) continue;
-    for (const auto& root : s->roots_) Collect(*root, hook);
+    for (const auto& root : s->roots_)
+      Collect(*root, hook);
   }
   // A hook may dispatch nothing itself, but it may change the tree: keep our own copy.
   std::vector<Component*> list;
@@ -157,7 +186,8 @@ void Engine::Dispatch(uint32_t hook, void (Component::*fn)()) {
 void Engine::EndFrame() {
   FreeDestroyed();
   scenes_->EndOfFrame();
-  for (EngineSystem* s : systems_) s->EndOfFrame();
+  for (EngineSystem* s : systems_)
+    s->EndOfFrame();
   input_.EndFrame();
 }
 
@@ -186,8 +216,8 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::RefreshActive(GameObject& o) {
-  const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_
-                                      : (o.scene_ && o.scene_->live_);
+  const bool parentActive =
+      o.parent_ ? o.parent_->activeInHierarchy_ : (o.scene_ && o.scene_->live_);
   const bool active = o.activeSelf_ && parentActive;
   if (active == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = active;
@@ -230,7 +260,8 @@ void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
 
 void Engine::ActivateScene(Scene& scene) {
   scene.live_ = true;
-  for (GameObject* root : scene.RootsSnapshot()) RefreshActive(*root);
+  for (GameObject* root : scene.RootsSnapshot())
+    RefreshActive(*root);
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -240,8 +271,10 @@ void Engine::Destroy(GameObject* object) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->pendingDestroy_ = true;
-    for (auto& c : o->components_) c->pendingDestroy_ = true;
-    for (auto& child : o->children_) stack.push_back(child.get());
+    for (auto& c : o->components_)
+      c->pendingDestroy_ = true;
+    for (auto& child : o->children_)
+      stack.push_back(child.get());
   }
   destroyObjects_.push_back(object);
 }
@@ -260,7 +293,8 @@ void Engine::TearDown(GameObject& o) {
     GameObject* g = stack.back();
     stack.pop_back();
     order.push_back(g);
-    for (size_t i = g->children_.size(); i-- > 0;) stack.push_back(g->children_[i].get());
+    for (size_t i = g->children_.size(); i-- > 0;)
+      stack.push_back(g->children_[i].get());
   }
   for (GameObject* g : order) {
     g->activeInHierarchy_ = false;
@@ -304,14 +338,17 @@ void Engine::FreeDestroyed() {
 }
 
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
-  for (EngineSystem* s : systems_) s->BeforeSceneSwitch();
+  for (EngineSystem* s : systems_)
+    s->BeforeSceneSwitch();
   if (active_) {
-    for (GameObject* root : active_->RootsSnapshot()) Destroy(root);
+    for (GameObject* root : active_->RootsSnapshot())
+      Destroy(root);
     FreeDestroyed();
   }
   active_ = std::move(scene);
   ActivateScene(*active_);
-  for (EngineSystem* s : systems_) s->AfterSceneSwitch();
+  for (EngineSystem* s : systems_)
+    s->AfterSceneSwitch();
 }
 
 // ---- objects -----------------------------------------------------------------------------
@@ -368,9 +405,9 @@ void Engine::SendMessage(GameObject& object, std::string_view operation, const V
     received = true;
     m->call(c, converted);
   }
-  if (!received && unreceivedMessages_.insert(std::string(operation) + "@" + object.path()).second) {
-    log_.Append("SendMessage " + std::string(operation) + " has no receiver on " +
-                object.path());
+  if (!received &&
+      unreceivedMessages_.insert(std::string(operation) + "@" + object.path()).second) {
+    log_.Append("SendMessage " + std::string(operation) + " has no receiver on " + object.path());
   }
 }
 
@@ -378,8 +415,8 @@ void Engine::SendMessage(GameObject& object, std::string_view operation, const V
 
 void Engine::Invoke(Component& c, std::string_view operation, double delay, double rate) {
   const double r = rate > 0 ? std::max(rate, kMinRepeatRate) : -1;
-  scheduled_.push_back({&c, c.life_, std::string(operation), time_.time + std::max(delay, 0.0), r,
-                        nextSequence_++});
+  scheduled_.push_back(
+      {&c, c.life_, std::string(operation), time_.time + std::max(delay, 0.0), r, nextSequence_++});
 }
 
 void Engine::CancelInvoke(const Component& c, std::string_view operation) {
@@ -432,8 +469,8 @@ RoutineHandle Engine::StartRoutine(Component& c, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
   if (!c.gameObject_->activeInHierarchy_ || c.pendingDestroy_) {
-    log_.Append("A routine of " + std::string(c.typeName()) + " could not start: " +
-                c.gameObject_->path() + " is inactive");
+    log_.Append("A routine of " + std::string(c.typeName()) +
+                " could not start: " + c.gameObject_->path() + " is inactive");
     h.destroy();
     return 0;
   }
@@ -466,13 +503,18 @@ bool Engine::RoutineReady(const RoutineSlot& s) const {
   const auto& p = s.handle.promise();
   const bool nextFrame = time_.frameCount > p.frame;
   switch (p.wait) {
-    case Wait::None: return true;
-    case Wait::Frame: return nextFrame;
-    case Wait::Seconds: return nextFrame && time_.time + Time::kTimeEpsilon >= p.until;
+    case Wait::None:
+      return true;
+    case Wait::Frame:
+      return nextFrame;
+    case Wait::Seconds:
+      return nextFrame && time_.time + Time::kTimeEpsilon >= p.until;
     case Wait::RealSeconds:
       return nextFrame && time_.unscaledTime + Time::kTimeEpsilon >= p.until;
-    case Wait::Until: return nextFrame && p.predicate && p.predicate();
-    case Wait::Operation: return nextFrame && (!p.operation || p.operation->isDone());
+    case Wait::Until:
+      return nextFrame && p.predicate && p.predicate();
+    case Wait::Operation:
+      return nextFrame && (!p.operation || p.operation->isDone());
   }
   return true;
 }

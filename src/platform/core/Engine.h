@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,7 +42,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();     // aborts when no engine runs
+  static Engine& Get();  // aborts when no engine runs
   static Engine* TryGet();
 
   Log& log() { return log_; }
@@ -66,8 +68,8 @@ class Engine {
   GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
   // An instance of a prefab, woken at once; null (and a log line) when the prefab cannot load.
   GameObject* Instantiate(const PrefabRef& prefab, GameObject* parent = nullptr);
-  void Destroy(GameObject* object);    // at the end of the frame; twice is harmless
-  void Destroy(Component* component);  // at the end of the frame
+  void Destroy(GameObject* object);            // at the end of the frame; twice is harmless
+  void Destroy(Component* component);          // at the end of the frame
   void DontDestroyOnLoad(GameObject* object);  // moves a root to the run-wide scene
   // Visits every object of the run-wide and active scenes depth-first (inactive ones too when
   // asked); objects pending destruction are skipped.
@@ -89,12 +91,16 @@ class Engine {
   // Messages by operation name: every component of the object that has the operation.
   void SendMessage(GameObject& object, std::string_view operation, const Value& argument);
 
+  // How many live components override each hook: a phase nobody uses walks nothing.
+  void CountHooks(uint32_t hooks, int delta);
+  bool AnyHook(uint32_t hook) const;
+
   // Lifecycle entry points for GameObject and the scene manager.
   void RefreshActive(GameObject& object);  // recomputes activeInHierarchy below object
   void OnComponentAdded(Component& c);
   void OnBehaviourEnabledChanged(Behaviour& b);
-  void ActivateScene(Scene& scene);           // Awake/OnEnable in file order
-  void TearDown(GameObject& object);          // OnDisable, OnDestroy, routines stopped
+  void ActivateScene(Scene& scene);   // Awake/OnEnable in file order
+  void TearDown(GameObject& object);  // OnDisable, OnDestroy, routines stopped
   void ReplaceActiveScene(std::unique_ptr<Scene> scene);
 
  private:
@@ -124,14 +130,15 @@ class Engine {
   std::unique_ptr<Scene> runWide_;
   std::unique_ptr<Scene> active_;
   std::vector<EngineSystem*> systems_;
-  std::vector<Component*> snapshot_;            // reused by every phase
+  std::array<int, 32> hookCounts_{};  // per Hook bit
+  std::vector<Component*> snapshot_;  // reused by every phase
   std::vector<std::pair<Component*, WeakLife>> startQueue_;
-  std::vector<GameObject*> destroyObjects_;     // pending, freed at the end of the frame
+  std::vector<GameObject*> destroyObjects_;  // pending, freed at the end of the frame
   std::vector<Component*> destroyComponents_;
   std::vector<Scheduled> scheduled_;
   std::vector<RoutineSlot> routines_;
-  std::vector<RoutineHandle> running_;          // routines on the stack, innermost last
-  std::set<std::string> unreceivedMessages_;    // "op@path" already reported
+  std::vector<RoutineHandle> running_;        // routines on the stack, innermost last
+  std::set<std::string> unreceivedMessages_;  // "op@path" already reported
   uint64_t nextSequence_ = 1;
   bool quitRequested_ = false;
 };
@@ -199,7 +206,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   Engine::Get().ForEachObject(
       [&](GameObject& o) {
-        for (T* c : o.GetComponents<T>()) out.push_back(c);
+        for (T* c : o.GetComponents<T>())
+          out.push_back(c);
         return true;
       },
       includeInactive);

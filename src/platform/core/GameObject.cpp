@@ -15,8 +15,12 @@ const TypeDesc* TypeDescOf(const std::type_info& type) {
   return e ? e->registry().Find(std::type_index(type)) : nullptr;
 }
 
-const LifeToken& LifeOf(const GameObject& o) { return o.life(); }
-const LifeToken& LifeOf(const Transform& t) { return t.gameObject().life(); }
+const LifeToken& LifeOf(const GameObject& o) {
+  return o.life();
+}
+const LifeToken& LifeOf(const Transform& t) {
+  return t.gameObject().life();
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -40,7 +44,8 @@ int GameObject::siblingIndex() const {
 std::vector<GameObject*> GameObject::ChildrenSnapshot() const {
   std::vector<GameObject*> out;
   out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
+  for (const auto& c : children_)
+    out.push_back(c.get());
   return out;
 }
 
@@ -61,7 +66,8 @@ std::string GameObject::path() const {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
-  for (auto& c : children_) c->SetSceneRecursive(scene);
+  for (auto& c : children_)
+    c->SetSceneRecursive(scene);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -111,6 +117,10 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, const 
   c.type_ = type;
   c.hooks_ = hooks;
   c.enabled_ = enabled || !c.hasEnabledSwitch();
+  if (Engine* e = Engine::TryGet()) {
+    e->CountHooks(hooks, +1);
+    c.counted_ = true;
+  }
   components_.push_back(std::move(component));
   if (scene_ && scene_->live()) Engine::Get().OnComponentAdded(c);
   return c;

@@ -87,11 +87,11 @@ class GameObject {
 
   std::string name_;
   std::string tag_ = "Untagged";
-  bool activeSelf_ = true;           // the object's own flag
-  bool activeInHierarchy_ = false;   // own flag and every ancestor's, in a live scene
-  bool pendingDestroy_ = false;      // freed at the end of the frame
+  bool activeSelf_ = true;          // the object's own flag
+  bool activeInHierarchy_ = false;  // own flag and every ancestor's, in a live scene
+  bool pendingDestroy_ = false;     // freed at the end of the frame
   Transform transform_{this};
-  Scene* scene_ = nullptr;           // null while the loader builds it
+  Scene* scene_ = nullptr;  // null while the loader builds it
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -9,19 +9,77 @@ namespace busline {
 
 namespace {
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
-    "escape", "return", "space", "tab", "backspace", "up", "down", "left", "right",
-    "leftshift", "rightshift", "leftcontrol", "rightcontrol",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {"escape",
+                                                                                  "return",
+                                                                                  "space",
+                                                                                  "tab",
+                                                                                  "backspace",
+                                                                                  "up",
+                                                                                  "down",
+                                                                                  "left",
+                                                                                  "right",
+                                                                                  "leftshift",
+                                                                                  "rightshift",
+                                                                                  "leftcontrol",
+                                                                                  "rightcontrol",
+                                                                                  "a",
+                                                                                  "b",
+                                                                                  "c",
+                                                                                  "d",
+                                                                                  "e",
+                                                                                  "f",
+                                                                                  "g",
+                                                                                  "h",
+                                                                                  "i",
+                                                                                  "j",
+                                                                                  "k",
+                                                                                  "l",
+                                                                                  "m",
+                                                                                  "n",
+                                                                                  "o",
+                                                                                  "p",
+                                                                                  "q",
+                                                                                  "r",
+                                                                                  "s",
+                                                                                  "t",
+                                                                                  "u",
+                                                                                  "v",
+                                                                                  "w",
+                                                                                  "x",
+                                                                                  "y",
+                                                                                  "z",
+                                                                                  "0",
+                                                                                  "1",
+                                                                                  "2",
+                                                                                  "3",
+                                                                                  "4",
+                                                                                  "5",
+                                                                                  "6",
+                                                                                  "7",
+                                                                                  "8",
+                                                                                  "9",
+                                                                                  "f1",
+                                                                                  "f2",
+                                                                                  "f3",
+                                                                                  "f4",
+                                                                                  "f5",
+                                                                                  "f6",
+                                                                                  "f7",
+                                                                                  "f8",
+                                                                                  "f9",
+                                                                                  "f10",
+                                                                                  "f11",
+                                                                                  "f12"};
 
-Input& State() { return Engine::Get().input(); }
+Input& State() {
+  return Engine::Get().input();
+}
 
 }  // namespace
 
-std::string_view KeyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+std::string_view KeyName(Key key) {
+  return kNames[static_cast<size_t>(key)];
+}
 
 std::optional<Key> KeyFromName(std::string_view name) {
   std::string lower(name);
@@ -35,9 +93,15 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-bool Input::GetKeyDown(Key key) { return State().keyDown(key); }
-bool Input::GetKey(Key key) { return State().keyHeld(key); }
-bool Input::GetKeyUp(Key key) { return State().keyUp(key); }
+bool Input::GetKeyDown(Key key) {
+  return State().keyDown(key);
+}
+bool Input::GetKey(Key key) {
+  return State().keyHeld(key);
+}
+bool Input::GetKeyUp(Key key) {
+  return State().keyUp(key);
+}
 
 void Input::Press(Key key) {
   if (!held_[Index(key)]) down_[Index(key)] = true;
@@ -72,7 +136,8 @@ void Input::EndFrame() {
   down_.fill(false);
   up_.fill(false);
   std::erase_if(pointers_, [](const PointerState& p) { return !p.held; });
-  for (PointerState& p : pointers_) p.down = false;
+  for (PointerState& p : pointers_)
+    p.down = false;
 }
 
 }  // namespace busline

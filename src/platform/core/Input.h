@@ -12,11 +12,67 @@ namespace busline {
 
 // Keys the game and the runners know. `Escape` is also the device's back key.
 enum class Key : uint8_t {
-  Escape, Return, Space, Tab, Backspace, Up, Down, Left, Right, LeftShift, RightShift,
-  LeftControl, RightControl,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Escape,
+  Return,
+  Space,
+  Tab,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 
@@ -26,20 +82,20 @@ std::optional<Key> KeyFromName(std::string_view name);
 
 // What a pointer handler receives. Positions are in screen pixels, y up, origin bottom-left.
 struct PointerEventData {
-  int pointerId = 0;          // 0 for the mouse or first touch
-  Vector2 position;           // where the pointer is now
-  Vector2 pressPosition;      // where it went down
-  Vector2 delta;              // movement since the last event
+  int pointerId = 0;      // 0 for the mouse or first touch
+  Vector2 position;       // where the pointer is now
+  Vector2 pressPosition;  // where it went down
+  Vector2 delta;          // movement since the last event
   bool operator==(const PointerEventData&) const = default;
 };
 
 // One pointer (mouse or touch) as the runner reports it for this frame.
 struct PointerState {
   int id = 0;
-  Vector2 position;  // screen pixels, y up
-  bool down = false;      // went down this frame
-  bool held = false;      // is down
-  bool up = false;        // went up this frame
+  Vector2 position;   // screen pixels, y up
+  bool down = false;  // went down this frame
+  bool held = false;  // is down
+  bool up = false;    // went up this frame
 };
 
 // Input as data: the runner (window or script) feeds it before a frame, the game reads it.
@@ -64,9 +120,9 @@ class Input {
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
-  std::array<bool, kKeys> down_{};   // edge: pressed this frame
-  std::array<bool, kKeys> held_{};   // level: currently held
-  std::array<bool, kKeys> up_{};     // edge: released this frame
+  std::array<bool, kKeys> down_{};      // edge: pressed this frame
+  std::array<bool, kKeys> held_{};      // level: currently held
+  std::array<bool, kKeys> up_{};        // edge: released this frame
   std::vector<PointerState> pointers_;  // active pointers and those released this frame
 };
 

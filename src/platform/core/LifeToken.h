@@ -8,6 +8,8 @@ namespace busline {
 using LifeToken = std::shared_ptr<const int>;
 using WeakLife = std::weak_ptr<const int>;
 
-inline LifeToken MakeLifeToken() { return std::make_shared<const int>(0); }
+inline LifeToken MakeLifeToken() {
+  return std::make_shared<const int>(0);
+}
 
 }  // namespace busline

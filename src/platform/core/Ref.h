@@ -48,10 +48,10 @@ class Ref {
   void SetSite(std::shared_ptr<const std::string> site) { site_ = std::move(site); }
 
  private:
-  T* ptr_ = nullptr;                        // the target while life_ lives
-  WeakLife life_;                           // expires when the target is freed
+  T* ptr_ = nullptr;                         // the target while life_ lives
+  WeakLife life_;                            // expires when the target is freed
   std::shared_ptr<const std::string> site_;  // for the missing-reference report
-  mutable bool reported_ = false;           // the report is made once
+  mutable bool reported_ = false;            // the report is made once
 };
 
 // Life tokens of the three kinds of target (defined with the classes).

@@ -27,9 +27,9 @@ class Routine {
   struct promise_type {
     enum class Wait { None, Frame, Seconds, RealSeconds, Until, Operation };
     Wait wait = Wait::None;
-    double until = 0;        // due time of a seconds wait
-    int64_t frame = 0;       // the frame the wait began in; a wait lasts at least one frame
-    std::function<bool()> predicate;                 // Until
+    double until = 0;   // due time of a seconds wait
+    int64_t frame = 0;  // the frame the wait began in; a wait lasts at least one frame
+    std::function<bool()> predicate;                  // Until
     std::shared_ptr<const AsyncOperation> operation;  // Operation
 
     Routine get_return_object() {

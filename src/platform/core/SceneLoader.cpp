@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 // Builds objects of one file (and the prefabs it places), then resolves its references.
 class Builder final : public LoadContext {
@@ -32,15 +34,15 @@ class Builder final : public LoadContext {
   std::unique_ptr<GameObject> BuildObject(const json& j) {
     if (!j.is_object()) return Fail("expected an object, found " + type_internal::Describe(j));
     if (j.contains("prefab")) return BuildInstance(j);
-    static const char* kKeys[] = {"id", "name", "tag", "active", "transform", "components",
-                                  "children"};
+    static const char* kKeys[] = {"id",        "name",       "tag",     "active",
+                                  "transform", "components", "children"};
     std::string id, name;
     if (!OptString(j, "id", id) || !OptString(j, "name", name)) return nullptr;
-    auto object = std::make_unique<GameObject>(name.empty() ? (id.empty() ? "GameObject" : id)
-                                                            : name);
+    auto object =
+        std::make_unique<GameObject>(name.empty() ? (id.empty() ? "GameObject" : id) : name);
     path_.push_back(object->name());
-    if (!CheckKeys(j, kKeys) || !ApplyCommon(j, *object) || !RegisterId(id, *object) || !BuildComponents(j, *object) ||
-        !BuildChildren(j, *object)) {
+    if (!CheckKeys(j, kKeys) || !ApplyCommon(j, *object) || !RegisterId(id, *object) ||
+        !BuildComponents(j, *object) || !BuildChildren(j, *object)) {
       return nullptr;
     }
     path_.pop_back();
@@ -69,8 +71,7 @@ class Builder final : public LoadContext {
   std::shared_ptr<const std::string> HandleSite() const override {
     return std::make_shared<const std::string>(sceneName_ + ": " + ObjectPath() + ": " + field_);
   }
-  void DeferReference(std::string id,
-                      std::function<bool(GameObject&, std::string&)> set) override {
+  void DeferReference(std::string id, std::function<bool(GameObject&, std::string&)> set) override {
     deferred_.push_back({Prefix() + id, id, std::move(set), Site()});
   }
   void DeferBinding(Binding& binding) override { bindings_.push_back({&binding, Site()}); }
@@ -118,7 +119,8 @@ class Builder final : public LoadContext {
 
   std::string ObjectPath() const {
     std::string p;
-    for (const std::string& n : path_) p += (p.empty() ? "" : "/") + n;
+    for (const std::string& n : path_)
+      p += (p.empty() ? "" : "/") + n;
     return p.empty() ? "(file)" : p;
   }
   std::string Prefix() const { return prefixes_.empty() ? std::string() : prefixes_.back(); }
@@ -127,7 +129,8 @@ class Builder final : public LoadContext {
   bool CheckKeys(const json& j, const char* const (&keys)[N]) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool known = false;
-      for (const char* k : keys) known = known || it.key() == k;
+      for (const char* k : keys)
+        known = known || it.key() == k;
       if (!known) return Fail("unknown key " + Quote(it.key())) != nullptr;
     }
     return true;
@@ -244,8 +247,8 @@ class Builder final : public LoadContext {
   }
 
   std::unique_ptr<GameObject> BuildInstance(const json& j) {
-    static const char* kKeys[] = {"prefab", "id", "name", "tag", "active", "transform",
-                                  "overrides"};
+    static const char* kKeys[] = {"prefab", "id",        "name",     "tag",
+                                  "active", "transform", "overrides"};
     if (!CheckKeys(j, kKeys)) return nullptr;
     std::string file, id, name;
     if (!OptString(j, "prefab", file) || !OptString(j, "id", id) || !OptString(j, "name", name)) {
@@ -363,7 +366,8 @@ SceneLoader::SceneLoader(const TypeRegistry& registry, std::filesystem::path ass
 std::string SceneLoader::DisplayPath(const std::string& file) const {
   const std::filesystem::path full = assetsDir_ / file;
   std::error_code ec;
-  const std::filesystem::path rel = std::filesystem::relative(full, std::filesystem::current_path(ec), ec);
+  const std::filesystem::path rel =
+      std::filesystem::relative(full, std::filesystem::current_path(ec), ec);
   if (!ec && !rel.empty() && rel.begin()->string() != "..") return rel.string();
   return full.lexically_normal().string();
 }
@@ -447,7 +451,8 @@ int Count(const json& o, SceneLoader& loader, int depth) {
   }
   int n = 1;
   if (o.contains("children") && o["children"].is_array()) {
-    for (const json& c : o["children"]) n += Count(c, loader, depth);
+    for (const json& c : o["children"])
+      n += Count(c, loader, depth);
   }
   return n;
 }
@@ -459,7 +464,8 @@ int SceneLoader::CountObjects(const std::string& file, std::string& error) {
   if (!doc) return -1;
   int n = 0;
   if (doc->contains("objects") && (*doc)["objects"].is_array()) {
-    for (const json& o : (*doc)["objects"]) n += Count(o, *this, 0);
+    for (const json& o : (*doc)["objects"])
+      n += Count(o, *this, 0);
   }
   return n;
 }

@@ -14,8 +14,12 @@ constexpr int kObjectsPerLoadFrame = 256;  // how much of a scene an asynchronou
 SceneManager::SceneManager(Engine& engine, std::filesystem::path assetsDir)
     : engine_(engine), loader_(engine.registry(), std::move(assetsDir)) {}
 
-void SceneManager::LoadScene(std::string_view name) { Engine::Get().scenes().RequestLoad(name); }
-void SceneManager::LoadScene(int buildIndex) { Engine::Get().scenes().RequestLoad(buildIndex); }
+void SceneManager::LoadScene(std::string_view name) {
+  Engine::Get().scenes().RequestLoad(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+  Engine::Get().scenes().RequestLoad(buildIndex);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
   return Engine::Get().scenes().RequestLoadAsync(name);
 }
@@ -68,8 +72,7 @@ bool SceneManager::LoadNow(std::string_view name, std::string& error) {
 void SceneManager::RequestLoad(std::string_view name) {
   if (BuildIndexOf(name) < 0) {
     engine_.log().Append("LoadScene: scene \"" + std::string(name) +
-                         "\" is not in the build list (" + loader_.DisplayPath("build.json") +
-                         ")");
+                         "\" is not in the build list (" + loader_.DisplayPath("build.json") + ")");
     return;
   }
   pendingName_ = name;
@@ -93,8 +96,7 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(std::string_view 
   auto op = std::make_shared<AsyncOperation>();
   if (BuildIndexOf(name) < 0) {
     engine_.log().Append("LoadSceneAsync: scene \"" + std::string(name) +
-                         "\" is not in the build list (" + loader_.DisplayPath("build.json") +
-                         ")");
+                         "\" is not in the build list (" + loader_.DisplayPath("build.json") + ")");
     return op;
   }
   std::string error;
@@ -117,8 +119,8 @@ void SceneManager::EndOfFrame() {
   }
   for (PendingAsync& p : async_) {
     p.framesDone = std::min(p.framesDone + 1, p.framesNeeded);
-    p.operation->progress_ = 0.9f * static_cast<float>(p.framesDone) /
-                             static_cast<float>(p.framesNeeded);
+    p.operation->progress_ =
+        0.9f * static_cast<float>(p.framesDone) / static_cast<float>(p.framesNeeded);
   }
   auto ready = std::find_if(async_.begin(), async_.end(), [](const PendingAsync& p) {
     return p.framesDone >= p.framesNeeded && p.operation->allowSceneActivation;
@@ -139,7 +141,8 @@ bool SceneManager::Switch(const std::string& name, std::string& error) {
   std::vector<std::unique_ptr<GameObject>> roots;
   if (!loader_.BuildScene(FileOf(name), name, roots, error)) return false;
   auto scene = std::make_unique<Scene>(name, BuildIndexOf(name));
-  for (auto& r : roots) scene->AddRoot(std::move(r));
+  for (auto& r : roots)
+    scene->AddRoot(std::move(r));
   engine_.ReplaceActiveScene(std::move(scene));
   return true;
 }

@@ -54,7 +54,9 @@ class SceneManager {
     int framesDone = 0;
   };
   bool Switch(const std::string& name, std::string& error);
-  std::string FileOf(std::string_view name) const { return "scenes/" + std::string(name) + ".json"; }
+  std::string FileOf(std::string_view name) const {
+    return "scenes/" + std::string(name) + ".json";
+  }
 
   Engine& engine_;
   SceneLoader loader_;

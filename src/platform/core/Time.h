@@ -25,15 +25,15 @@ class Time {
 
 // The engine's clock state behind `Time`.
 struct TimeState {
-  double timeScale = 1.0;          // global; 0 stops scaled time
-  double deltaTime = 0;            // scaled seconds of this frame
-  double unscaledDeltaTime = 0;    // real or fixed frame step
-  double time = 0;                 // scaled seconds since start
-  double unscaledTime = 0;         // unscaled seconds since start
-  double fixedAccumulator = 0;     // scaled seconds not yet stepped by physics
-  double fixedTime = 0;            // scaled time of the last fixed step
-  int64_t frameCount = -1;         // -1 before the first frame
-  bool inFixedStep = false;        // deltaTime reads the fixed step while true
+  double timeScale = 1.0;        // global; 0 stops scaled time
+  double deltaTime = 0;          // scaled seconds of this frame
+  double unscaledDeltaTime = 0;  // real or fixed frame step
+  double time = 0;               // scaled seconds since start
+  double unscaledTime = 0;       // unscaled seconds since start
+  double fixedAccumulator = 0;   // scaled seconds not yet stepped by physics
+  double fixedTime = 0;          // scaled time of the last fixed step
+  int64_t frameCount = -1;       // -1 before the first frame
+  bool inFixedStep = false;      // deltaTime reads the fixed step while true
 };
 
 }  // namespace busline

@@ -52,7 +52,12 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulerDeg, Space space) {
   const Quaternion r = Quaternion::Euler(eulerDeg);
   if (space == Space::Self) {
-    localRotation = (localRotation * r).normalized();
+    // A product of unit quaternions drifts by rounding only: one Newton step of 1/sqrt(n)
+    // keeps it unit without a square root.
+    Quaternion q = localRotation * r;
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    const float k = 1.5f - 0.5f * n;
+    localRotation = {q.x * k, q.y * k, q.z * k, q.w * k};
   } else {
     SetRotation(r * rotation());
   }

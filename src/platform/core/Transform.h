@@ -13,9 +13,9 @@ enum class Space { World, Self };
 // derived through the parent chain on each read; there is no cache to go stale.
 class Transform {
  public:
-  Vector3 localPosition;                           // metres, in the parent's space
+  Vector3 localPosition;                              // metres, in the parent's space
   Quaternion localRotation = Quaternion::identity();  // relative to the parent
-  Vector3 localScale = Vector3::one();             // per axis, relative to the parent
+  Vector3 localScale = Vector3::one();                // per axis, relative to the parent
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -34,7 +34,7 @@ class Transform {
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
 
-  Vector3 TransformPoint(Vector3 local) const;        // own space -> world
+  Vector3 TransformPoint(Vector3 local) const;         // own space -> world
   Vector3 InverseTransformPoint(Vector3 world) const;  // world -> own space
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }

@@ -9,12 +9,18 @@ namespace busline::type_internal {
 
 std::string Describe(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case nlohmann::json::value_t::string: return j.dump();
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return j.dump();  // numbers as written
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::string:
+      return j.dump();
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return j.dump();  // numbers as written
   }
 }
 
@@ -52,9 +58,8 @@ bool LoadInt(const nlohmann::json& j, int& out, std::string& error) {
 
 bool LoadFloats(const nlohmann::json& j, float* out, size_t n, size_t minN, std::string& error) {
   if (!j.is_array() || j.size() < minN || j.size() > n) {
-    error = "expected an array of " + (minN == n ? std::to_string(n) : std::to_string(minN) +
-                                                                           " or " +
-                                                                           std::to_string(n)) +
+    error = "expected an array of " +
+            (minN == n ? std::to_string(n) : std::to_string(minN) + " or " + std::to_string(n)) +
             " numbers, found " + (j.is_array() ? std::to_string(j.size()) + " items" : Describe(j));
     return false;
   }
@@ -79,11 +84,16 @@ bool LoadRefId(const nlohmann::json& j, std::string& id, std::string& error) {
 namespace {
 
 bool ToValue(const nlohmann::json& j, Value& out, std::string& error) {
-  if (j.is_null()) out = {};
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
+  if (j.is_null())
+    out = {};
+  else if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number())
+    out = j.get<float>();
+  else if (j.is_string())
+    out = j.get<std::string>();
   else {
     error = "binding argument must be a bool, number or string, found " + Describe(j);
     return false;

@@ -143,7 +143,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
           }
         }
         e = "expected one of";
-        for (auto n : names) e += " " + std::string(n);
+        for (auto n : names)
+          e += " " + std::string(n);
         e += ", found " + type_internal::Describe(j);
         return false;
       }
@@ -255,13 +256,20 @@ class TypeInfo {
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using P = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-  else if constexpr (std::is_same_v<P, PointerEventData>) return ArgKind::Pointer;
-  else if constexpr (std::is_same_v<P, GameObject*>) return ArgKind::Object;
-  else static_assert(sizeof(A) == 0, "unsupported operation parameter type");
+  if constexpr (std::is_same_v<P, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<P, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<P, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<P, std::string>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<P, PointerEventData>)
+    return ArgKind::Pointer;
+  else if constexpr (std::is_same_v<P, GameObject*>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(A) == 0, "unsupported operation parameter type");
 }
 
 template <class T>
@@ -383,7 +391,7 @@ TypeDesc& TypeRegistry::Register(std::string name) {
   }
   TypeDesc& added = Add(std::move(desc));
   TypeInfo<T> info(added, *this);
-  if constexpr (requires(TypeInfo<T>& t) { T::Describe(t); }) T::Describe(info);
+  if constexpr (requires(TypeInfo<T> & t) { T::Describe(t); }) T::Describe(info);
   Validate(added);
   return added;
 }

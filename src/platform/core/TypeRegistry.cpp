@@ -16,13 +16,20 @@ void EngineFatal(std::string_view message) {
 
 const char* ArgKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Pointer: return "pointer data";
-    case ArgKind::Object: return "object";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Pointer:
+      return "pointer data";
+    case ArgKind::Object:
+      return "object";
   }
   return "?";
 }

@@ -19,8 +19,19 @@ class LoadContext;
 struct Binding;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vector2, Vector3, Color, Enum,
-  ObjectRef, TransformRef, ComponentRef, Bindings, Prefab
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Color,
+  Enum,
+  ObjectRef,
+  TransformRef,
+  ComponentRef,
+  Bindings,
+  Prefab
 };
 
 // One field a scene can set and a script can read. Arrays are fields of an element kind.
@@ -28,8 +39,8 @@ struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;  // of the element, for arrays
   bool isArray = false;
-  bool isStatic = false;       // a run-wide static: the component argument is ignored
-  std::string note;            // unit, range or referenced type, for messages and docs
+  bool isStatic = false;  // a run-wide static: the component argument is ignored
+  std::string note;       // unit, range or referenced type, for messages and docs
   // Sets the field from scene data; false with `error` ("expected a number, found "fast"").
   std::function<bool(Component*, const nlohmann::json&, LoadContext&, std::string& error)> load;
   // The value, or element `index` of an array (index < 0: the whole non-array value).
@@ -56,15 +67,15 @@ struct MethodInfo {
 struct TypeDesc {
   std::string name;
   std::type_index cppType = typeid(void);
-  const TypeDesc* base = nullptr;   // the registered base whose fields and operations come along
+  const TypeDesc* base = nullptr;  // the registered base whose fields and operations come along
   std::function<std::unique_ptr<Component>()> create;  // null for static-only holders
-  uint32_t hooks = 0;               // Hook bits of the type
-  std::vector<FieldInfo> fields;    // own fields, in declaration order
-  std::vector<MethodInfo> methods;  // own operations
+  uint32_t hooks = 0;                                  // Hook bits of the type
+  std::vector<FieldInfo> fields;                       // own fields, in declaration order
+  std::vector<MethodInfo> methods;                     // own operations
 
-  const FieldInfo* FindField(std::string_view field) const;    // own, then the base's
-  const MethodInfo* FindMethod(std::string_view op) const;     // own, then the base's
-  bool IsA(const TypeDesc& other) const;                      // this or a base is `other`
+  const FieldInfo* FindField(std::string_view field) const;  // own, then the base's
+  const MethodInfo* FindMethod(std::string_view op) const;   // own, then the base's
+  bool IsA(const TypeDesc& other) const;                     // this or a base is `other`
 };
 
 // Every type the scene files, bindings, messages and scripts can name. Filled once at start-up by

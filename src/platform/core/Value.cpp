@@ -36,11 +36,14 @@ struct Printer {
 }  // namespace
 
 const char* ValueKindName(const Value& v) {
-  static constexpr const char* kNames[] = {"none",   "bool",    "int",    "float", "string",
-                                           "vector2", "vector3", "colour", "object", "pointer data"};
+  static constexpr const char* kNames[] = {"none",   "bool",        "int",     "float",
+                                           "string", "vector2",     "vector3", "colour",
+                                           "object", "pointer data"};
   return kNames[v.index()];
 }
 
-std::string ValueToString(const Value& v) { return std::visit(Printer{}, v); }
+std::string ValueToString(const Value& v) {
+  return std::visit(Printer{}, v);
+}
 
 }  // namespace busline

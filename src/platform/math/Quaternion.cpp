@@ -19,10 +19,18 @@ float Wrap360(float deg) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  const Quaternion qx = AngleAxis(xDeg, Vector3::right());
-  const Quaternion qy = AngleAxis(yDeg, Vector3::up());
-  const Quaternion qz = AngleAxis(zDeg, Vector3::forward());
-  return qy * qx * qz;
+  // Axis quaternions built directly: q = qy * qx * qz.
+  auto half = [](float deg, float& s, float& c) {
+    const float h = deg * Mathf::Deg2Rad * 0.5f;
+    s = std::sin(h);
+    c = std::cos(h);
+  };
+  float sx = 0, cx = 1, sy = 0, cy = 1, sz = 0, cz = 1;
+  if (xDeg != 0) half(xDeg, sx, cx);
+  if (yDeg != 0) half(yDeg, sy, cy);
+  if (zDeg != 0) half(zDeg, sz, cz);
+  const Quaternion qyx{cy * sx, sy * cx, -sy * sx, cy * cx};
+  return qyx * Quaternion{0, 0, sz, cz};
 }
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
@@ -110,23 +118,6 @@ Vector3 Quaternion::eulerAngles() const {
     ez = 0;
   }
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
-}
-
-Quaternion Quaternion::normalized() const {
-  const float m = std::sqrt(x * x + y * y + z * z + w * w);
-  return m < 1e-10f ? identity() : Quaternion{x / m, y / m, z / m, w / m};
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
-  const Vector3 q{x, y, z};
-  const Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
 }
 
 }  // namespace busline

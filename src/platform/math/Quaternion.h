@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Vector3.h"
 
 namespace busline {
@@ -22,15 +24,31 @@ struct Quaternion {
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   static float Angle(Quaternion a, Quaternion b);  // degrees, 0..180
-  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
 
   // Euler angles in degrees, each in [0, 360), such that Euler(eulerAngles()) is this rotation.
   Vector3 eulerAngles() const;
   Quaternion inverse() const { return {-x, -y, -z, w}; }
-  Quaternion normalized() const;
+  Quaternion normalized() const {
+    const float n = x * x + y * y + z * z + w * w;
+    if (n < 1e-20f) return identity();
+    const float inv = 1.0f / std::sqrt(n);
+    return {x * inv, y * inv, z * inv, w * inv};
+  }
 
-  Quaternion operator*(Quaternion o) const;  // o first, then this
-  Vector3 operator*(Vector3 v) const;        // v rotated
+  // o first, then this.
+  Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  // v rotated: v + 2w(q x v) + 2 q x (q x v).
+  Vector3 operator*(Vector3 v) const {
+    const Vector3 q{x, y, z};
+    const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
   bool operator==(const Quaternion&) const = default;
 };
 

@@ -8,10 +8,10 @@ namespace {
 
 struct LifecycleCase {
   const char* why;
-  const char* scene;      // the objects array of the scene "S"
-  const char* other;      // objects of a second scene "T" (for switches), or null
-  int frames;             // frames stepped after the load
-  const char* expected;   // Recorder events, in order
+  const char* scene;     // the objects array of the scene "S"
+  const char* other;     // objects of a second scene "T" (for switches), or null
+  int frames;            // frames stepped after the load
+  const char* expected;  // Recorder events, in order
 };
 
 // R(...) writes a Recorder with extra fields.
@@ -45,8 +45,8 @@ const LifecycleCase kCases[] = {
      "Awake:A OnEnable:A Awake:B OnEnable:B Awake:B1 OnEnable:B1 Start:A Start:B Start:B1 "
      "OnDisable:B OnDisable:B1 OnDestroy:B OnDestroy:B1"},
     {"a hook may move a child away and then hide its old parent: the child stays active",
-     R"([{"id": "P", "components": [)"
-     R(R"(, "reparent": {"ref": "C"}, "newParent": {"ref": "Q"}, "hideSelf": true)") R"(],
+     R"([{"id": "P", "components": [)" R(
+         R"(, "reparent": {"ref": "C"}, "newParent": {"ref": "Q"}, "hideSelf": true)") R"(],
           "children": [{"id": "C", "components": [)" R(R"(, "recordUpdate": true)") R"(]}]},
         {"id": "Q"}])",
      nullptr, 2,

@@ -30,7 +30,8 @@ void Recorder::Describe(TypeInfo<Recorder>& t) {
 
 std::string Recorder::Joined() {
   std::string s;
-  for (const auto& e : events) s += (s.empty() ? "" : " ") + e;
+  for (const auto& e : events)
+    s += (s.empty() ? "" : " ") + e;
   return s;
 }
 

@@ -14,16 +14,16 @@ class Recorder : public Behaviour {
  public:
   static inline std::vector<std::string> events;  // shared by every Recorder of a test
 
-  bool recordUpdate = false;         // also record Update
-  bool recordFixed = false;          // also record FixedUpdate
-  Ref<GameObject> activate;          // activated in the first Update
-  Ref<GameObject> destroy;           // destroyed in the first Update
-  Ref<Recorder> disable;             // disabled in the first Update
-  Ref<Recorder> enable;              // enabled in the first Update
-  Ref<GameObject> reparent;          // moved under `newParent` in the first Update
+  bool recordUpdate = false;  // also record Update
+  bool recordFixed = false;   // also record FixedUpdate
+  Ref<GameObject> activate;   // activated in the first Update
+  Ref<GameObject> destroy;    // destroyed in the first Update
+  Ref<Recorder> disable;      // disabled in the first Update
+  Ref<Recorder> enable;       // enabled in the first Update
+  Ref<GameObject> reparent;   // moved under `newParent` in the first Update
   Ref<GameObject> newParent;
-  bool hideSelf = false;             // deactivates its own object after the above
-  std::string load;                  // scene requested in the first Update
+  bool hideSelf = false;  // deactivates its own object after the above
+  std::string load;       // scene requested in the first Update
 
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
@@ -43,6 +43,8 @@ class Recorder : public Behaviour {
   bool acted_ = false;
 };
 
-inline void RegisterTestTypes(TypeRegistry& r) { r.Register<Recorder>("Recorder"); }
+inline void RegisterTestTypes(TypeRegistry& r) {
+  r.Register<Recorder>("Recorder");
+}
 
 }  // namespace busline::test

@@ -71,7 +71,9 @@ class Kinds : public Behaviour {
 class LoudKinds : public Kinds {
  public:
   int volume = 0;
-  static void Describe(TypeInfo<LoudKinds>& t) { t.base<Kinds>().field("volume", &LoudKinds::volume); }
+  static void Describe(TypeInfo<LoudKinds>& t) {
+    t.base<Kinds>().field("volume", &LoudKinds::volume);
+  }
 };
 
 void RegisterKinds(TypeRegistry& r) {
@@ -176,7 +178,8 @@ const ErrorCase kErrors[] = {
      R"([{"id": "cars", "name": "Cars", "children": [
          {"id": "b2", "name": "Bus2", "components": [{"type": "Kinds", "value": "fast"}]}]}])",
      "Cars/Bus2: Kinds.value: expected a number, found \"fast\""},
-    {"a fraction for an integer", R"([{"id": "A", "components": [{"type": "Kinds", "count": 1.5}]}])",
+    {"a fraction for an integer",
+     R"([{"id": "A", "components": [{"type": "Kinds", "count": 1.5}]}])",
      "A: Kinds.count: expected an integer, found 1.5"},
     {"an array element of the wrong type",
      R"([{"id": "A", "components": [{"type": "Kinds", "numbers": [1, "x"]}]}])",
@@ -213,8 +216,9 @@ TEST_P(SceneErrorTest, NamesFileObjectComponentAndField) {
   ASSERT_FALSE(world.Load("S"));
   std::string expected = File("S") + ": " + c.message;
   if (std::string(c.message).find("prefab file") != std::string::npos) {
-    expected = File("S") + ": (file): " +
-               (world.dir() / "prefabs/Gone.json").lexically_normal().string() + ": cannot be read";
+    expected = File("S") +
+               ": (file): " + (world.dir() / "prefabs/Gone.json").lexically_normal().string() +
+               ": cannot be read";
   }
   EXPECT_EQ(world.lastError(), expected);
   EXPECT_EQ(world.engine().activeScene(), nullptr);
@@ -241,7 +245,9 @@ TEST(TypeRegistryDeathTest, AFieldAndAnOperationMayNotShareAName) {
   struct Clash : Component {
     int Go = 0;
     void Run() {}
-    static void Describe(TypeInfo<Clash>& t) { t.field("Go", &Clash::Go).method("Go", &Clash::Run); }
+    static void Describe(TypeInfo<Clash>& t) {
+      t.field("Go", &Clash::Go).method("Go", &Clash::Run);
+    }
   };
   TypeRegistry r;
   EXPECT_DEATH(r.Register<Clash>("Clash"), "field and operation share the name Go");

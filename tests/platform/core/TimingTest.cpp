@@ -22,7 +22,8 @@ class Timer : public Behaviour {
     Note("Seconds");
   }
   Routine Frames() {
-    for (int i = 0; i < 3; ++i) co_await NextFrame();
+    for (int i = 0; i < 3; ++i)
+      co_await NextFrame();
     Note("Frames");
   }
   static void Describe(TypeInfo<Timer>& t) {
@@ -37,7 +38,8 @@ class Timer : public Behaviour {
 
 std::string Joined() {
   std::string s;
-  for (const auto& e : Timer::events) s += (s.empty() ? "" : " ") + e;
+  for (const auto& e : Timer::events)
+    s += (s.empty() ? "" : " ") + e;
   return s;
 }
 
