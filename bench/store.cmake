@@ -1,0 +1,4 @@
+# Stored settings: the cost of a set beside a direct SQLite commit, and of a writer's batch.
+add_executable(bench_store ${CMAKE_CURRENT_LIST_DIR}/store_bench.cpp)
+target_link_libraries(bench_store PRIVATE busline_store SQLite::SQLite3 benchmark::benchmark_main)
+busline_warnings(bench_store)
