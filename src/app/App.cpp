@@ -7,6 +7,8 @@
 
 #include "app/Options.h"
 #include "app/StoreSystem.h"
+#include "app/script/ScriptParser.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
@@ -40,7 +42,9 @@ class InstalledStore {
   std::unique_ptr<Store> store_;
 };
 
-int RunHeadless(Engine& engine, const Options& options) {
+// Without a script: launch, then frames until the cap or a quit.
+int RunHeadless(Engine& engine, const Options& options, const std::function<bool()>& launch) {
+  if (!launch()) return 2;
   for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
     engine.RunFrame(options.dt);
     if (engine.quitRequested()) break;
@@ -48,9 +52,20 @@ int RunHeadless(Engine& engine, const Options& options) {
   return 0;
 }
 
+// The failure line goes to standard error, apart from the game's log on standard output.
+int RunScript(Engine& engine, Store& store, const Script& script, const Options& options,
+              const std::function<bool()>& launch) {
+  ScriptRunner runner(engine, store, script, ScriptOptions{options.dt, options.frames}, launch);
+  const ScriptResult result = runner.Run();
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.exitCode;
+}
+
 }  // namespace
 
-void RegisterAllTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterAllTypes(TypeRegistry& registry) {
+  (void)registry;
+}
 
 int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
   Options options;
@@ -58,10 +73,6 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   if (!options.headless) {
     return Fail("the window is not available in this build; run with --headless");
   }
-  if (!options.script.empty()) {
-    return Fail("--script: automation scripts are not available in this build");
-  }
-
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -75,6 +86,14 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   RegisterAllTypes(engine.registry());
   if (extraTypes) extraTypes(engine.registry());
 
+  // A script that cannot be read stops the run before anything runs.
+  Script script;
+  if (!options.script.empty() &&
+      !ScriptParser(engine.registry()).ParseFile(options.script, script, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
   InstalledStore installed(Store::Open(dataDir / kStoreFile));
   StoreSystem storeSystem(installed.store());
   engine.AddSystem(&storeSystem);
@@ -86,11 +105,17 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   }
   const std::string first =
       options.scene.empty() ? engine.scenes().buildScenes().front() : options.scene;
-  if (!engine.scenes().LoadNow(first, error)) {
-    engine.log().Append(error);
-    return 2;
-  }
-  const int code = RunHeadless(engine, options);
+  // The first scene opens right before the first frame, so that what a script does before its
+  // first frame (stored values) is there for the scene's Awake.
+  const std::function<bool()> launch = [&] {
+    std::string loadError;
+    if (engine.scenes().LoadNow(first, loadError)) return true;
+    engine.log().Append(loadError);
+    return false;
+  };
+  const int code = options.script.empty()
+                       ? RunHeadless(engine, options, launch)
+                       : RunScript(engine, installed.store(), script, options, launch);
   if (!installed.store().FlushAndWait()) {
     engine.log().Append("settings: not every change reached " + (dataDir / kStoreFile).string());
   }

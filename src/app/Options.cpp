@@ -20,12 +20,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_option("--assets", options.assetsDir, "Folder of scenes, prefabs and build.json")
       ->check(CLI::ExistingDirectory);
   app.add_option("--scene", options.scene, "Open this scene first instead of the splash");
-  app.add_option("--script", options.script, "Run an automation script (headless)")
-      ->check(CLI::ExistingFile);
+  // Not checked here: the script reader names an unreadable file in its own words.
+  app.add_option("--script", options.script, "Run an automation script (headless)");
   app.add_option("--dt", options.dt, "Seconds per headless frame (default 1/60)")
       ->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--frames", options.frames, "Stop after N frames")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/script/ScriptCheck.h"
+#include "app/script/TargetResolver.h"
+
+namespace busline {
+
+class Engine;
+class Store;
+
+// Whether a check held, and when not, what it expected and what it found.
+struct CheckOutcome {
+  bool held = false;
+  ScriptMiss miss;  // filled when !held
+};
+
+// Evaluates checks against the engine, the stored settings and the log, between frames. Keeps
+// the log's reading point: it starts at the first line of the run; a log check that holds moves
+// it just past the line it matched; `Mark` moves it to the end.
+class ScriptChecker {
+ public:
+  ScriptChecker(Engine& engine, Store& store) : engine_(engine), store_(store), resolver_(engine) {}
+
+  CheckOutcome Evaluate(const ScriptCheck& check);
+  void Mark();
+  // The stored int or float under `key` (PrefKind Int or Float); false with `miss` when the key
+  // holds nothing or the other type.
+  bool ReadStored(PrefKind kind, const std::string& key, Value& out, ScriptMiss& miss) const;
+  size_t readingPoint() const { return logPoint_; }  // index of the first unread log line
+  const TargetResolver& resolver() const { return resolver_; }
+
+ private:
+  CheckOutcome CheckScene(const ScriptCheck& check) const;
+  CheckOutcome CheckActive(const ScriptCheck& check) const;
+  CheckOutcome CheckEnabled(const ScriptCheck& check) const;
+  CheckOutcome CheckField(const ScriptCheck& check) const;
+  CheckOutcome CheckPref(const ScriptCheck& check) const;
+  CheckOutcome CheckLog(const ScriptCheck& check);
+  CheckOutcome CheckTimescale(const ScriptCheck& check) const;
+  CheckOutcome CheckNear(const ScriptCheck& check) const;
+
+  Engine& engine_;
+  Store& store_;
+  TargetResolver resolver_;
+  size_t logPoint_ = 0;  // log lines before this index are read
+};
+
+}  // namespace busline

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/script/ScriptCommand.h"
+#include "app/script/ScriptLexer.h"
+
+namespace busline {
+
+class TypeRegistry;
+
+// A script as read: its file name (as given, for messages) and its commands in file order.
+struct Script {
+  std::string file;
+  std::vector<ScriptCommand> commands;
+};
+
+// Reads scripts against the registry, so that a type, field or operation a line names is known
+// to exist before anything runs. Every error is reported as "FILE:LINE: what is wrong"; the
+// first error stops the reading.
+//
+// `$` values: a name must be set by a `let` earlier in the file. When the script is read, a line
+// that uses values is checked with stand-ins (`true` for a value read from a bool field, 1 for
+// any other, and no arithmetic); the runner reads it again with the real values.
+class ScriptParser {
+ public:
+  explicit ScriptParser(const TypeRegistry& registry) : registry_(registry) {}
+
+  // Reads and parses a file. False with "FILE: cannot be read (...)" or "FILE:LINE: ...".
+  bool ParseFile(const std::filesystem::path& file, Script& out, std::string& error) const;
+  // Parses script text as the file named `file`.
+  bool Parse(std::string_view text, std::string file, Script& out, std::string& error) const;
+  // Parses one command line whose `$` values are already substituted; false with what is wrong
+  // (without the file and line).
+  bool ParseLine(std::string_view text, ScriptCommand& out, std::string& error) const;
+
+ private:
+  using Tokens = std::vector<ScriptToken>;
+  bool ParseCommand(const Tokens& t, ScriptCommand& out, std::string& error) const;
+  bool ParseLet(const Tokens& t, ScriptCommand& out, std::string& error) const;
+  bool ParseCheck(const Tokens& t, size_t first, bool inUntil, ScriptCheck& out,
+                  std::string& error) const;
+  bool ParseFieldCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;
+  bool ParsePrefCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;
+  bool Target(const ScriptToken& token, ScriptTarget& out, std::string& error) const;
+
+  const TypeRegistry& registry_;
+};
+
+}  // namespace busline

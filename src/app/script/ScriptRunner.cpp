@@ -1,0 +1,175 @@
+#include "app/script/ScriptRunner.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
+
+namespace busline {
+
+namespace {
+
+// Frame counts come from seconds / dt, which is rarely exact in binary; this keeps 1 s at 1/60 s
+// from becoming 61 frames.
+constexpr double kFrameEpsilon = 1e-9;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, Store& store, const Script& script,
+                           ScriptOptions options, Launch launch)
+    : engine_(engine),
+      store_(store),
+      script_(script),
+      options_(options),
+      launch_(std::move(launch)),
+      parser_(engine.registry()),
+      checker_(engine, store) {}
+
+ScriptResult ScriptRunner::Run() {
+  for (const ScriptCommand& written : script_.commands) {
+    ScriptCommand command;
+    const ScriptCommand* current = &written;
+    if (written.substituted) {
+      std::string text;
+      std::string error;
+      if (!variables_.Substitute(written.source, text, error) ||
+          !parser_.ParseLine(text, command, error)) {
+        Fail(written, error);
+        return result_;
+      }
+      command.line = written.line;
+      command.source = written.source;
+      current = &command;
+    }
+    if (!Execute(*current)) return result_;
+  }
+  return result_;
+}
+
+int64_t ScriptRunner::FramesFor(double seconds) const {
+  return static_cast<int64_t>(std::ceil(seconds / options_.dt - kFrameEpsilon));
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& command) {
+  switch (command.kind) {
+    case CommandKind::Wait:
+      return RunFrames(command, FramesFor(command.seconds));
+    case CommandKind::Frames:
+      return RunFrames(command, command.frames);
+    case CommandKind::Until:
+      return Until(command);
+    case CommandKind::Key:
+      return TapKey(command);
+    case CommandKind::Hold:
+      engine_.input().Press(command.key);
+      return true;
+    case CommandKind::Letgo:
+      engine_.input().Release(command.key);
+      return true;
+    case CommandKind::Pref:
+      if (command.pref == PrefKind::Int) {
+        store_.SetInt(command.storedKey, std::get<int>(command.value));
+      } else {
+        store_.SetFloat(command.storedKey, std::get<float>(command.value));
+      }
+      return true;
+    case CommandKind::Let:
+      return ExecuteLet(command);
+    case CommandKind::Mark:
+      checker_.Mark();
+      return true;
+    case CommandKind::Expect: {
+      const CheckOutcome outcome = checker_.Evaluate(command.check);
+      return outcome.held || Fail(command, outcome.miss);
+    }
+    default:
+      break;
+  }
+  // The parser refuses commands of subsystems not in this build.
+  return Fail(command, "\"" + std::string(ScriptCommandTable::Of(command.kind).name) +
+                           "\" is not available in this build");
+}
+
+bool ScriptRunner::ExecuteLet(const ScriptCommand& command) {
+  Value value = command.value;
+  ScriptMiss miss;
+  switch (command.letSource) {
+    case LetSource::Number:
+      break;
+    case LetSource::Field:
+      if (!checker_.resolver().Read(command.field, value, miss)) return Fail(command, miss);
+      break;
+    case LetSource::PrefInt:
+    case LetSource::PrefFloat: {
+      const PrefKind kind =
+          command.letSource == LetSource::PrefInt ? PrefKind::Int : PrefKind::Float;
+      if (!checker_.ReadStored(kind, command.storedKey, value, miss)) return Fail(command, miss);
+      break;
+    }
+  }
+  variables_.Set(command.name, value);
+  return true;
+}
+
+bool ScriptRunner::Until(const ScriptCommand& command) {
+  const int64_t frames = FramesFor(command.seconds);
+  for (int64_t i = 0;; ++i) {
+    const CheckOutcome outcome = checker_.Evaluate(command.check);
+    if (outcome.held) return true;
+    if (i == frames) {
+      return Fail(command, outcome.miss, " within " + ScriptLexer::Format(command.seconds) + " s");
+    }
+    if (!RunFrame(command)) return false;
+  }
+}
+
+bool ScriptRunner::TapKey(const ScriptCommand& command) {
+  engine_.input().Press(command.key);
+  if (!RunFrame(command)) return false;
+  engine_.input().Release(command.key);
+  if (engine_.quitRequested()) return true;
+  return RunFrame(command);
+}
+
+bool ScriptRunner::RunFrames(const ScriptCommand& command, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    if (!RunFrame(command)) return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::RunFrame(const ScriptCommand& command) {
+  if (options_.frames && framesRun_ >= *options_.frames) {
+    const std::string cap = std::to_string(*options_.frames);
+    return Fail(command,
+                ScriptMiss{"the script to end within " + cap + " frames (--frames " + cap + ")",
+                           "this line still running"});
+  }
+  if (engine_.quitRequested()) {
+    return Fail(command,
+                ScriptMiss{"the game to run another frame",
+                           "that it had quit after " + std::to_string(framesRun_) + " frames"});
+  }
+  if (!launched_) {
+    launched_ = true;
+    if (!launch_()) {
+      result_ = {2, {}};
+      return false;
+    }
+  }
+  engine_.RunFrame(options_.dt);
+  ++framesRun_;
+  return true;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& what) {
+  result_ = {1, script_.file + ":" + std::to_string(command.line) + ": " + what};
+  return false;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const ScriptMiss& miss,
+                        const std::string& within) {
+  return Fail(command, "expected " + miss.expected + within + " but found " + miss.found);
+}
+
+}  // namespace busline

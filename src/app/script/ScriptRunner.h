@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/script/ScriptChecker.h"
+#include "app/script/ScriptParser.h"
+#include "app/script/ScriptVariables.h"
+
+namespace busline {
+
+class Engine;
+class Store;
+
+// How a script run advances.
+struct ScriptOptions {
+  double dt = 1.0 / 60.0;         // unscaled seconds per frame
+  std::optional<int64_t> frames;  // the most frames the run may take; none: no cap
+};
+
+// How a run ended.
+struct ScriptResult {
+  int exitCode = 0;     // 0: the script ended and every check held; 1: a line failed or the cap
+                        // came first; 2: the first scene could not be loaded
+  std::string message;  // for exit code 1: "FILE:LINE: expected ... but found ..."
+};
+
+// Plays a parsed script on a running engine, line by line: each command finishes before the next
+// starts. Lines before the first command that runs a frame act before launch; the first frame
+// calls `launch` (which loads the first scene) and then runs. Frames are fixed steps of
+// `options.dt`. Once the game has quit, a line that needs a frame fails (a `key` whose press
+// frame made it quit needs no release frame).
+class ScriptRunner {
+ public:
+  // Loads the first scene; false when it cannot, having said why in the log.
+  using Launch = std::function<bool()>;
+
+  // The engine, the store and the script must outlive the runner.
+  ScriptRunner(Engine& engine, Store& store, const Script& script, ScriptOptions options,
+               Launch launch);
+
+  // Runs the script to its end or to its first failure. Call once.
+  ScriptResult Run();
+  int64_t framesRun() const { return framesRun_; }
+  bool launched() const { return launched_; }
+
+ private:
+  bool Execute(const ScriptCommand& command);
+  bool ExecuteLet(const ScriptCommand& command);
+  bool Until(const ScriptCommand& command);
+  bool TapKey(const ScriptCommand& command);
+  bool RunFrames(const ScriptCommand& command, int64_t count);
+  bool RunFrame(const ScriptCommand& command);
+  int64_t FramesFor(double seconds) const;
+  bool Fail(const ScriptCommand& command, const std::string& what);
+  bool Fail(const ScriptCommand& command, const ScriptMiss& miss, const std::string& within = {});
+
+  Engine& engine_;
+  Store& store_;
+  const Script& script_;
+  ScriptOptions options_;
+  Launch launch_;
+  ScriptParser parser_;  // reads lines with `$` values again when they run
+  ScriptChecker checker_;
+  ScriptVariables variables_;  // what the `let` lines have kept
+  ScriptResult result_;
+  int64_t framesRun_ = 0;
+  bool launched_ = false;
+};
+
+}  // namespace busline

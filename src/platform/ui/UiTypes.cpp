@@ -1,0 +1,63 @@
+#include "platform/ui/UiTypes.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/TypeInfo.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace busline {
+
+namespace {
+
+// Runs `check` right after a field loads from a scene: it may bring the value into range, or
+// refuse it with a message that the loader prefixes with the file and the place. The field list
+// stays the one in Describe.
+template <class T>
+void AfterLoad(TypeDesc& type, std::string_view field,
+               std::function<bool(T&, std::string& error)> check) {
+  for (FieldInfo& f : type.fields) {
+    if (f.name != field) continue;
+    f.load = [load = f.load, check](Component* c, const nlohmann::json& j, LoadContext& ctx,
+                                    std::string& error) {
+      return load(c, j, ctx, error) && check(static_cast<T&>(*c), error);
+    };
+    return;
+  }
+  EngineFatal(type.name + " has no field " + std::string(field));
+}
+
+}  // namespace
+
+void RegisterUiTypes(TypeRegistry& registry) {
+  registry.Register<RectTransform>("RectTransform");
+  registry.Register<Canvas>("Canvas");
+  AfterLoad<Text>(registry.Register<Text>("Text"), "fontSize", [](Text& t, std::string& error) {
+    if (t.fontSize >= 1) return true;
+    error = "expected a size of at least 1, found " + std::to_string(t.fontSize);
+    return false;
+  });
+  AfterLoad<Image>(registry.Register<Image>("Image"), "fillAmount", [](Image& i, std::string&) {
+    i.SetFillAmount(i.fillAmount());
+    return true;
+  });
+  registry.Register<Slider>("Slider");
+  registry.Register<Button>("Button");
+  registry.Register<EventTrigger>("EventTrigger");
+  AfterLoad<CanvasGroup>(registry.Register<CanvasGroup>("CanvasGroup"), "alpha",
+                         [](CanvasGroup& g, std::string&) {
+                           g.alpha = Mathf::Clamp01(g.alpha);
+                           return true;
+                         });
+}
+
+}  // namespace busline
