@@ -2,12 +2,12 @@
 // the writer must not show in the frame times (median and 99th percentile per frame).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
@@ -23,7 +23,8 @@ class Publisher : public Behaviour {
  public:
   void Update() override {
     Prefs::SetFloat("BusSpeed", static_cast<float>(Time::frameCount() % 90));
-    if (Time::frameCount() % 30 == 0) Prefs::SetInt("UserCash", static_cast<int>(Time::frameCount()));
+    if (Time::frameCount() % 30 == 0)
+      Prefs::SetInt("UserCash", static_cast<int>(Time::frameCount()));
     transform().localPosition.x += Time::deltaTime();
   }
 };
@@ -37,7 +38,8 @@ std::filesystem::path Folder() {
   std::ofstream scene(dir / "scenes/City.json");
   scene << "{\"objects\": [";
   for (int i = 0; i < 500; ++i) {
-    scene << (i ? "," : "") << "{\"id\": \"o" << i << "\", \"components\": [{\"type\": \"Publisher\"}]}";
+    scene << (i ? "," : "") << "{\"id\": \"o" << i
+          << "\", \"components\": [{\"type\": \"Publisher\"}]}";
   }
   scene << "]}";
   return dir;
@@ -76,8 +78,12 @@ void Frames(benchmark::State& state, bool withWriter) {
   std::filesystem::remove_all(dir);
 }
 
-void FramesWithoutWriter(benchmark::State& state) { Frames(state, false); }
-void FramesWhileWriterCommits(benchmark::State& state) { Frames(state, true); }
+void FramesWithoutWriter(benchmark::State& state) {
+  Frames(state, false);
+}
+void FramesWhileWriterCommits(benchmark::State& state) {
+  Frames(state, true);
+}
 // A fixed count keeps both runs over the same stretch of play (about 13 s each).
 BENCHMARK(FramesWithoutWriter)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FramesWhileWriterCommits)->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -562,4 +562,52 @@ void Engine::StopRoutines(const Component& c) {
   }
 }
 
+// ---- free functions for game code ------------------------------------------------------
+
+void Destroy(GameObject* object) {
+  Engine::Get().Destroy(object);
+}
+void Destroy(Component* component) {
+  Engine::Get().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+  Engine::Get().DontDestroyOnLoad(object);
+}
+GameObject* Instantiate(const PrefabRef& prefab, GameObject* parent) {
+  return Engine::Get().Instantiate(prefab, parent);
+}
+
+GameObject* FindObject(std::string_view name) {
+  GameObject* found = nullptr;
+  Engine::Get().ForEachObject(
+      [&](GameObject& o) {
+        if (o.name() == name) found = &o;
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+GameObject* FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  Engine::Get().ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+      },
+      false);
+  return found;
+}
+
+std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Engine::Get().ForEachObject(
+      [&](GameObject& o) {
+        if (o.CompareTag(tag)) out.push_back(&o);
+        return true;
+      },
+      false);
+  return out;
+}
+
 }  // namespace busline

@@ -1,0 +1,164 @@
+#include "level/GameplayScript.h"
+
+#include "ads/AdsPluginScript.h"
+#include "level/PauseMenuScript.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
+#include "state/PrefKeys.h"
+#include "state/SceneSounds.h"
+
+namespace busline {
+
+namespace {
+
+void SetActive(const Ref<GameObject>& o, bool active) {
+  o.With([active](GameObject& g) { g.SetActive(active); });
+}
+
+}  // namespace
+
+void GameplayScript::Awake() {
+  instance.Set(this);
+}
+
+void GameplayScript::Start() {
+  if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->RequestBanner(AdPosition::TopLeft);
+  const int mode = Prefs::GetInt(prefkeys::kSelectedMode, 0);
+  if (mode == 2) {
+    SetActive(nitrobutton, true);
+  } else if (mode == 1) {
+    SetActive(nitrobutton, true);
+    if (GameObject* bar = FindObject("nitrobar")) bar->SetActive(false);
+  }
+  isGameStarted = false;
+  isGameComplete = false;
+  ApplyOppositeLayout();
+  HideGameButtons();
+  currentTime = LevelTime;
+}
+
+// Before hiding the whole list the start shows the layout opposite to ShowGameButtons'; it is
+// never seen, since everything is hidden right after.
+void GameplayScript::ApplyOppositeLayout() {
+  if (GameButtons.size() < 3) return;
+  const int controls = Prefs::GetInt(prefkeys::kControls, 0);
+  if (controls == 1) {
+    SetActive(GameButtons[0], true);
+    SetActive(GameButtons[1], true);
+    SetActive(GameButtons[2], false);
+  } else if (controls == 2) {
+    SetActive(GameButtons[0], false);
+    SetActive(GameButtons[1], false);
+    SetActive(GameButtons[2], true);
+  }
+}
+
+void GameplayScript::Update() {
+  if (!check || !isGameStarted) return;
+  const float t = currentTime;
+  if (t > 0 && !PauseMenuScript::isGamePaused) {
+    currentTime = t - Time::deltaTime();
+    TimeText.With([this](Text& text) { text.text = ToMinuteSeconds(currentTime); });
+    return;
+  }
+  if (!isGameComplete && currentTime <= 0 && !PauseMenuScript::isGamePaused) ShowGameOver();
+}
+
+void GameplayScript::ShowGameButtons() {
+  for (const auto& b : GameButtons)
+    SetActive(b, true);
+  const int controls = Prefs::GetInt(prefkeys::kControls, 2);
+  if (GameButtons.size() < 3) return;
+  if (controls == 2) {
+    SetActive(GameButtons[2], false);
+  } else if (controls == 1) {
+    SetActive(GameButtons[0], false);
+    SetActive(GameButtons[1], false);
+  }
+}
+
+void GameplayScript::HideGameButtons() {
+  for (const auto& b : GameButtons)
+    SetActive(b, false);
+}
+
+void GameplayScript::ShowGameComplete() {
+  SetActive(completeText, false);
+  const int totalLevels = Prefs::GetInt(prefkeys::kTotalLevels, 1);
+  const int currentLevel = Prefs::GetInt(prefkeys::kCurrentLevel, 1);
+  const int cash = Prefs::GetInt(prefkeys::kUserCash, 0);
+  const int reward = currentLevel * 100;
+  RewardText.With([reward](Text& text) { text.text = std::to_string(reward); });
+  Prefs::SetInt(prefkeys::kUserCash, cash + reward);
+  if (currentLevel == totalLevels) Prefs::SetInt(prefkeys::kTotalLevels, totalLevels + 1);
+  isGameComplete = true;
+  HideGameButtons();
+  SetActive(GameCompleteDialog, true);
+  StopSoundOn("GPSound");
+  PlaySoundOn("LevelCompleteSound");
+}
+
+void GameplayScript::ShowAdGameComplete() {
+  Invoke("ShowGameComplete", 2.0f);
+}
+
+void GameplayScript::ShowGameOver() {
+  isGameComplete = true;
+  HideGameButtons();
+  SetActive(GameFailDialog, true);
+  StopSoundOn("GPSound");
+  PlaySoundOn("LevelFailsound");
+  Time::setTimeScale(0);
+}
+
+void GameplayScript::ShowAdGamefail() {
+  Invoke("ShowGameOver", 2.0f);
+}
+
+void GameplayScript::pausebuttonclicked() {
+  AudioListener::SetVolume(0);
+  Time::setTimeScale(0);
+  HideGameButtons();
+  SetActive(pausedialouge, true);
+}
+
+void GameplayScript::ShowAd() {
+  if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
+}
+
+std::string GameplayScript::ToMinuteSeconds(float time) {
+  const int i = static_cast<int>(time);  // toward zero
+  const int minutes = i / 60;
+  const int seconds = i - 60 * minutes;
+  return std::to_string(minutes) + (seconds <= 9 ? " : 0" : " : ") + std::to_string(seconds);
+}
+
+void GameplayScript::Describe(TypeInfo<GameplayScript>& t) {
+  t.field("GameButtons", &GameplayScript::GameButtons)
+      .staticField("isGameStarted", &GameplayScript::isGameStarted)
+      .staticField("isGameComplete", &GameplayScript::isGameComplete)
+      .field("TimeText", &GameplayScript::TimeText)
+      .field("LevelTime", &GameplayScript::LevelTime, "seconds")
+      .field("GameCompleteDialog", &GameplayScript::GameCompleteDialog)
+      .field("GameFailDialog", &GameplayScript::GameFailDialog)
+      .field("RewardText", &GameplayScript::RewardText)
+      .field("completeText", &GameplayScript::completeText)
+      .field("pausedialouge", &GameplayScript::pausedialouge)
+      .field("nitrobutton", &GameplayScript::nitrobutton)
+      .field("resetbutton", &GameplayScript::resetbutton)
+      .field("nitrobuttonsound", &GameplayScript::nitrobuttonsound)
+      .field("check", &GameplayScript::check)
+      .staticField("instance", &GameplayScript::instance)
+      .method("ShowGameButtons", &GameplayScript::ShowGameButtons)
+      .method("HideGameButtons", &GameplayScript::HideGameButtons)
+      .method("ShowGameComplete", &GameplayScript::ShowGameComplete)
+      .method("ShowAdGameComplete", &GameplayScript::ShowAdGameComplete)
+      .method("ShowGameOver", &GameplayScript::ShowGameOver)
+      .method("ShowAdGamefail", &GameplayScript::ShowAdGamefail)
+      .method("pausebuttonclicked", &GameplayScript::pausebuttonclicked)
+      .method("ShowAd", &GameplayScript::ShowAd);
+}
+
+}  // namespace busline

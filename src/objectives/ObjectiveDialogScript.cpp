@@ -1,0 +1,35 @@
+#include "objectives/ObjectiveDialogScript.h"
+
+#include "level/GameplayScript.h"
+#include "state/SceneSounds.h"
+
+namespace busline {
+
+void StartLevelFromDialog(bool timed) {
+  PlayClickSound();
+  if (timed) GameplayScript::instance.With([](GameplayScript& g) { g.check = true; });
+  GameplayScript::instance.With([](GameplayScript& g) { g.ShowGameButtons(); });
+  GameplayScript::isGameStarted = true;
+}
+
+void ObjectiveDialogScript::ShowObjectiveDialog() {
+  ObjectiveDialog.With([](GameObject& o) { o.SetActive(true); });
+}
+
+void ObjectiveDialogScript::HideObjectiveDialog() {
+  ObjectiveDialog.With([](GameObject& o) { o.SetActive(false); });
+}
+
+void ObjectiveDialogScript::OkButtonClicked() {
+  StartLevelFromDialog(true);
+  HideObjectiveDialog();
+}
+
+void ObjectiveDialogScript::Describe(TypeInfo<ObjectiveDialogScript>& t) {
+  t.field("ObjectiveDialog", &ObjectiveDialogScript::ObjectiveDialog)
+      .method("ShowObjectiveDialog", &ObjectiveDialogScript::ShowObjectiveDialog)
+      .method("HideObjectiveDialog", &ObjectiveDialogScript::HideObjectiveDialog)
+      .method("OkButtonClicked", &ObjectiveDialogScript::OkButtonClicked);
+}
+
+}  // namespace busline

@@ -1,0 +1,33 @@
+#include "platform/ads_sdk/AdNetworkSystem.h"
+
+#include "platform/ads_sdk/NativeDialog.h"
+#include "platform/ads_sdk/Toast.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace busline {
+
+namespace {
+AdNetworkSystem* g_current = nullptr;
+}  // namespace
+
+AdNetworkSystem::AdNetworkSystem() {
+  if (g_current) EngineFatal("a second AdNetworkSystem was created while one runs");
+  g_current = this;
+  Toast::Clear();
+  NativeDialog::Clear();
+}
+
+AdNetworkSystem::~AdNetworkSystem() {
+  // Ads freed with the members below must not find this system any more.
+  g_current = nullptr;
+}
+
+AdNetworkSystem* AdNetworkSystem::Current() {
+  return g_current;
+}
+
+void AdNetworkSystem::ProcessInput() {
+  primary_.Deliver(ads_internal::CurrentFrame());
+}
+
+}  // namespace busline

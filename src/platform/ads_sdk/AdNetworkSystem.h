@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ads_sdk/AdNetwork.h"
+#include "platform/ads_sdk/FullScreenOverlay.h"
+#include "platform/core/EngineSystem.h"
+
+namespace busline {
+
+// The ad platform of a run: the full-screen overlay and the simulated primary network (the
+// secondary network joins here). It delivers the networks' events once a frame in ProcessInput,
+// after the fixed steps and before Update, on the main thread. One runs at a time; the app adds
+// it to the engine at start, tests add their own.
+class AdNetworkSystem : public EngineSystem {
+ public:
+  // Becomes the current one; forgets earlier toasts and dialogs (a new run).
+  AdNetworkSystem();
+  ~AdNetworkSystem() override;
+  AdNetworkSystem(const AdNetworkSystem&) = delete;
+  AdNetworkSystem& operator=(const AdNetworkSystem&) = delete;
+
+  // The running one, or null.
+  static AdNetworkSystem* Current();
+
+  FullScreenOverlay& overlay() { return overlay_; }
+  AdNetwork& primary() { return primary_; }
+
+  void ProcessInput() override;
+
+ private:
+  FullScreenOverlay overlay_;  // shared by the networks
+  AdNetwork primary_{overlay_};
+};
+
+}  // namespace busline

@@ -1,0 +1,93 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
+
+namespace busline {
+
+namespace {
+float Clamp01(float v) {
+  return v >= 0 ? std::min(v, 1.0f) : 0.0f;  // NaN fails the comparison
+}
+}  // namespace
+
+AudioSource::~AudioSource() {
+  Stop();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) StartVoice();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) {
+    if (!reportedInactive_) {
+      reportedInactive_ = true;
+      Log::Write("AudioSource.Play: " + gameObject().path() +
+                 " is inactive or disabled; nothing plays");
+    }
+    return;
+  }
+  StartVoice();
+}
+
+void AudioSource::StartVoice() {
+  Stop();
+  AudioSystem* system = AudioSystem::Current();
+  if (!system) return;
+  voice_ = system->backend().Play(clip, loop, Clamp01(volume));
+  serial_ = system->serial();
+}
+
+void AudioSource::Stop() {
+  if (AudioBackend* b = Backend()) b->Stop(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::Pause() {
+  if (AudioBackend* b = Backend()) b->Pause(voice_);
+}
+
+void AudioSource::UnPause() {
+  if (AudioBackend* b = Backend()) b->Resume(voice_);
+}
+
+void AudioSource::SetVolume(float newVolume) {
+  volume = Clamp01(newVolume);
+  if (AudioBackend* b = Backend()) b->SetVolume(voice_, volume);
+}
+
+bool AudioSource::isPlaying() const {
+  const AudioBackend* b = Backend();
+  return b && b->IsPlaying(voice_);
+}
+
+AudioBackend* AudioSource::Backend() const {
+  AudioSystem* system = AudioSystem::Current();
+  if (!voice_ || !system || system->serial() != serial_) return nullptr;
+  return &system->backend();
+}
+
+void AudioSource::Describe(TypeInfo<AudioSource>& t) {
+  t.field("clip", &AudioSource::clip, "clip name of AudioClips; empty plays nothing")
+      .field("playOnAwake", &AudioSource::playOnAwake, "play whenever enabled; default false")
+      .field("loop", &AudioSource::loop, "repeat until stopped; default false")
+      .field("volume", &AudioSource::volume, "0..1, default 1")
+      .method("Play", &AudioSource::Play)
+      .method("Stop", &AudioSource::Stop)
+      .method("Pause", &AudioSource::Pause)
+      .method("UnPause", &AudioSource::UnPause);
+}
+
+}  // namespace busline
