@@ -5,13 +5,26 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsTypes.h"
+#include "app/AdNetworks.h"
 #include "app/Options.h"
 #include "app/StoreSystem.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
+#include "level/LevelTypes.h"
+#include "objectives/ObjectiveTypes.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/services/Application.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiTypes.h"
+#include "state/StateTypes.h"
 
 #ifndef BUSLINE_ASSETS_DIR
 #define BUSLINE_ASSETS_DIR "assets"
@@ -23,6 +36,8 @@ namespace {
 
 constexpr const char* kLogFile = "busline.log";
 constexpr const char* kStoreFile = "settings.db";
+// The run-wide ad manager, the prefab the splash places.
+constexpr const char* kAdsManagerPrefab = "prefabs/AdsManager.json";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "busline: %s\n", message.c_str());
@@ -64,7 +79,12 @@ int RunScript(Engine& engine, Store& store, const Script& script, const Options&
 }  // namespace
 
 void RegisterAllTypes(TypeRegistry& registry) {
-  (void)registry;
+  RegisterUiTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterStateTypes(registry);
+  RegisterAdsTypes(registry);
+  RegisterLevelTypes(registry);
+  RegisterObjectiveTypes(registry);
 }
 
 int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
@@ -73,6 +93,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   if (!options.headless) {
     return Fail("the window is not available in this build; run with --headless");
   }
+  Application::SetHeadless(true);
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -80,6 +101,13 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
 
   const std::filesystem::path assets =
       options.assetsDir.empty() ? std::filesystem::path(BUSLINE_ASSETS_DIR) : options.assetsDir;
+  // Declared before the engine so that they outlive it: its objects reach them while it tears
+  // down (a source stops its voice, an ad leaves the screen).
+  UISystem ui;
+  AudioSystem audio(std::make_unique<NullAudioBackend>());
+  AdNetworkSystem ads;
+  SetAdFillEverywhere(ads, options.ads);
+  ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
   Engine engine(assets);
   std::string error;
   if (!engine.log().OpenFile(dataDir / kLogFile, error)) return Fail(error);
@@ -96,6 +124,9 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
 
   InstalledStore installed(Store::Open(dataDir / kStoreFile));
   StoreSystem storeSystem(installed.store());
+  engine.AddSystem(&ui);
+  engine.AddSystem(&audio);
+  engine.AddSystem(&ads);
   engine.AddSystem(&storeSystem);
   storeSystem.DrainNews();
 
@@ -106,8 +137,10 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   const std::string first =
       options.scene.empty() ? engine.scenes().buildScenes().front() : options.scene;
   // The first scene opens right before the first frame, so that what a script does before its
-  // first frame (stored values) is there for the scene's Awake.
+  // first frame (stored values) is there for the scene's Awake. With --scene the splash does not
+  // run, so the ad manager it would place is made first, as after a launch.
   const std::function<bool()> launch = [&] {
+    if (!options.scene.empty() && !engine.Instantiate(PrefabRef{kAdsManagerPrefab})) return false;
     std::string loadError;
     if (engine.scenes().LoadNow(first, loadError)) return true;
     engine.log().Append(loadError);

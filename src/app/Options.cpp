@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +27,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_option("--dt", options.dt, "Seconds per headless frame (default 1/60)")
       ->check(CLI::Range(1e-4, 1.0));
   app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  std::string ads(FillModeName(options.ads));
+  app.add_option("--ads", ads, "How the simulated ad networks answer: fill, nofill or fail")
+      ->check(
+          CLI::IsMember(std::vector<std::string>(kFillModeNames.begin(), kFillModeNames.end())));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -35,6 +41,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "busline: %s\nRun 'busline --help' for the flags.\n", e.what());
     return 2;
   }
+  options.ads = *ParseFillMode(ads);  // checked above
   return std::nullopt;
 }
 

@@ -5,17 +5,20 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads_sdk/AdTypes.h"
+
 namespace busline {
 
 // The command line, as parsed.
 struct Options {
-  bool headless = false;             // no window: fixed frame step, deterministic
-  std::filesystem::path dataDir;     // where the store and the log live; empty: the default
-  std::filesystem::path assetsDir;   // scenes, prefabs and build.json; empty: the built-in folder
-  std::string scene;                 // the first scene instead of the build's first; empty: none
-  std::filesystem::path script;      // an automation script to run; empty: none
-  double dt = 1.0 / 60.0;            // seconds of unscaled time per headless frame
-  std::optional<int64_t> frames;     // stop after this many frames
+  bool headless = false;            // no window: fixed frame step, deterministic
+  std::filesystem::path dataDir;    // where the store and the log live; empty: the default
+  std::filesystem::path assetsDir;  // scenes, prefabs and build.json; empty: the built-in folder
+  std::string scene;                // the first scene instead of the build's first; empty: none
+  std::filesystem::path script;     // an automation script to run; empty: none
+  double dt = 1.0 / 60.0;           // seconds of unscaled time per headless frame
+  std::optional<int64_t> frames;    // stop after this many frames
+  FillMode ads = FillMode::Fill;    // how every simulated ad network answers, from launch
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -5,12 +5,17 @@
 
 namespace busline {
 
-void StoreSystem::BeforeSceneSwitch() { store_.Flush(); }
+void StoreSystem::BeforeSceneSwitch() {
+  store_.Flush();
+}
 
-void StoreSystem::EndOfFrame() { DrainNews(); }
+void StoreSystem::EndOfFrame() {
+  DrainNews();
+}
 
 void StoreSystem::DrainNews() {
-  for (const std::string& line : store_.TakeNews()) Log::Write(line);
+  for (const std::string& line : store_.TakeNews())
+    Log::Write(line);
 }
 
 }  // namespace busline

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "TestWorld.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/ads_sdk/InterstitialAd.h"
+#include "platform/ads_sdk/RewardedAd.h"
+#include "platform/ads_sdk/Toast.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace busline::test {
 namespace {
@@ -122,7 +130,81 @@ class Quitter : public Behaviour {
   }
 };
 
+// What the UI sends it, logged with the frame: "click play", "down #0 at (100, 100) frame 1".
+// Key v shows or hides `cover`.
+class Recorder : public Behaviour {
+ public:
+  Ref<GameObject> cover;
+
+  void Clicked(std::string what) { Log::Write("click " + what); }
+  void Down(PointerEventData d) { Note("down", d, false); }
+  void Drag(PointerEventData d) { Note("drag", d, true); }
+  void Up(PointerEventData d) { Note("up", d, false); }
+  void ShowToast(std::string text) { Toast::ShowShort(text); }
+  void Update() override {
+    if (!Input::GetKeyDown(Key::V)) return;
+    cover.With([](GameObject& o) { o.SetActive(!o.activeSelf()); });
+  }
+  static void Describe(TypeInfo<Recorder>& t) {
+    t.field("cover", &Recorder::cover)
+        .method("Clicked", &Recorder::Clicked)
+        .method("Down", &Recorder::Down)
+        .method("Drag", &Recorder::Drag)
+        .method("Up", &Recorder::Up)
+        .method("ShowToast", &Recorder::ShowToast);
+  }
+
+ private:
+  static void Note(const char* what, const PointerEventData& d, bool withDelta) {
+    char line[160];
+    if (withDelta) {
+      std::snprintf(line, sizeof line, "%s #%d at (%g, %g) d(%g, %g) frame %lld", what, d.pointerId,
+                    d.position.x, d.position.y, d.delta.x, d.delta.y,
+                    static_cast<long long>(Time::frameCount()));
+    } else {
+      std::snprintf(line, sizeof line, "%s #%d at (%g, %g) frame %lld", what, d.pointerId,
+                    d.position.x, d.position.y, static_cast<long long>(Time::frameCount()));
+    }
+    Log::Write(line);
+  }
+};
+
+// Asks the primary network for full-screen ads: i loads an interstitial and o shows it; r loads
+// a rewarded ad and w shows it. Logs what the network answers.
+class AdProbe : public Behaviour {
+ public:
+  void Update() override {
+    if (Input::GetKeyDown(Key::I)) LoadInterstitial();
+    if (Input::GetKeyDown(Key::O) && interstitial_) interstitial_->Show();
+    if (Input::GetKeyDown(Key::R)) LoadRewarded();
+    if (Input::GetKeyDown(Key::W) && rewarded_) rewarded_->Show();
+  }
+
+ private:
+  void LoadInterstitial() {
+    interstitial_ = InterstitialAd::Create("interstitial-unit");
+    interstitial_->onAdLoaded = [] { Log::Write("interstitial loaded"); };
+    interstitial_->onAdFailedToLoad = [](const std::string& m) {
+      Log::Write("interstitial failed: " + m);
+    };
+    interstitial_->onAdClosed = [] { Log::Write("interstitial closed"); };
+    interstitial_->LoadAd(AdRequest::Builder().Build());
+  }
+  void LoadRewarded() {
+    rewarded_ = RewardedAd::Create("rewarded-unit");
+    rewarded_->onAdLoaded = [] { Log::Write("rewarded loaded"); };
+    rewarded_->onUserEarnedReward = [](const Reward& r) { Log::Write("earned " + r.type); };
+    rewarded_->onAdClosed = [] { Log::Write("rewarded closed"); };
+    rewarded_->LoadAd(AdRequest::Builder().Build());
+  }
+  std::shared_ptr<InterstitialAd> interstitial_;
+  std::shared_ptr<RewardedAd> rewarded_;
+};
+
 void RegisterScriptTestTypes(TypeRegistry& r) {
+  RegisterUiTypes(r);
+  r.Register<Recorder>("Recorder");
+  r.Register<AdProbe>("AdProbe");
   r.Register<Shared>("Shared");
   r.Register<Panel>("Panel");
   r.Register<TestButton>("TestButton");
@@ -172,6 +254,68 @@ std::string MainScene() {
     {"id": "cam", "name": "Main Camera"}]})";
 }
 
+std::string Clicks(const char* what) {
+  return std::string(R"({"type": "Button", "onClick": [{"target": {"ref": "rec"},
+      "component": "Recorder", "operation": "Clicked", "argument": ")") +
+         what + "\"}]}";
+}
+
+std::string Pointer(const char* op) {
+  return std::string(R"([{"target": {"ref": "rec"}, "component": "Recorder", "operation": ")") +
+         op + "\"}]";
+}
+
+// At 1920x1080 reference pixels (the fixture's screen is half that, so screen pixels are half):
+// Play (760..1160, 440..640) with a Label; Pedal (100..300, 100..300) with pointer handlers;
+// Toaster; a Bar image filled to 0.25 and a Volume slider at 3; a Hidden button, a Ghost under
+// a CanvasGroup of alpha 0 (it still takes touches, so it lies away from Play), a Flat button of
+// no size, and a Loose image under no Canvas; a full-screen Cover that takes every touch, off
+// until key v.
+std::string UiScene() {
+  return R"({"objects": [
+    {"id": "rec", "name": "Recorder", "components": [{"type": "Recorder", "cover": {"ref": "cover"}},
+      {"type": "AdProbe"}]},
+    {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "play", "name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
+        {"type": "Image"}, )" +
+         Clicks("play") + R"(], "children": [{"id": "label", "name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+          {"type": "Text", "text": "Play"}]}]},
+      {"id": "pedal", "name": "Pedal", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100],
+        "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "EventTrigger",
+        "onPointerDown": )" +
+         Pointer("Down") + R"(, "onDrag": )" + Pointer("Drag") + R"(, "onPointerUp": )" +
+         Pointer("Up") + R"(}]},
+      {"id": "toaster", "name": "Toaster", "components": [{"type": "RectTransform",
+        "anchoredPosition": [600, 0], "sizeDelta": [100, 100]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": {"ref": "rec"}, "component": "Recorder",
+          "operation": "ShowToast", "argument": "Saved"}]}]},
+      {"id": "bar", "name": "Bar", "components": [{"type": "RectTransform",
+        "anchoredPosition": [0, -400], "sizeDelta": [300, 20]},
+        {"type": "Image", "fillMethod": "Horizontal", "fillAmount": 0.25}]},
+      {"id": "volume", "name": "Volume", "components": [{"type": "RectTransform"},
+        {"type": "Slider", "maxValue": 10, "value": 3}]},
+      {"id": "hidden", "name": "Hidden", "active": false, "components": [
+        {"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}, )" +
+         Clicks("hidden") + R"(]},
+      {"id": "faded", "name": "Faded", "components": [{"type": "CanvasGroup", "alpha": 0}],
+       "children": [{"id": "ghost", "name": "Ghost", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-600, 0], "sizeDelta": [100, 100]},
+        {"type": "Image"}, )" +
+         Clicks("ghost") + R"(]}]},
+      {"id": "flat", "name": "Flat", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        )" +
+         Clicks("flat") +
+         R"(]},
+      {"id": "cover", "name": "Cover", "active": false, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image"},
+        )" +
+         Clicks("cover") +
+         R"(]}]},
+    {"id": "loose", "name": "Loose", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
+}
+
 // Logs "Boot start" and loads Main after 0.5 s.
 constexpr const char* kBootScene = R"({"objects": [{"id": "boot", "name": "Boot",
     "components": [{"type": "Loader", "next": "Main", "delay": 0.5}]}]})";
@@ -183,7 +327,9 @@ struct Played {
   bool launched = false;
 };
 
-// A world with the scenes Main and Boot, an in-memory store, and a script read as "case.script".
+// A world with the scenes Main, Boot and Ui, the UI on a 960x540 screen, the simulated ad
+// networks taking the touches while a full-screen ad shows (as the app wires them), an in-memory
+// store, and a script read as "case.script".
 class ScriptFixture {
  public:
   ScriptFixture() {
@@ -191,6 +337,11 @@ class ScriptFixture {
     Shared::home.Reset();
     world.WriteScene("Main", MainScene());
     world.WriteScene("Boot", kBootScene);
+    world.WriteScene("Ui", UiScene());
+    ui.SetScreenSize(960, 540);
+    ui.SetModalBlocker([this] { return ads.overlay().fullScreenShowing(); });
+    world.engine().AddSystem(&ui);
+    world.engine().AddSystem(&ads);
     Prefs::Install(store.get());
   }
   ~ScriptFixture() { Prefs::Install(nullptr); }
@@ -208,6 +359,9 @@ class ScriptFixture {
     return {result.exitCode, result.message, runner.framesRun(), runner.launched()};
   }
 
+  // The systems are declared first: they outlive the engine that refers to them.
+  UISystem ui;
+  AdNetworkSystem ads;
   TestWorld world{RegisterScriptTestTypes};
   std::unique_ptr<Store> store = Store::OpenInMemory();
 };
@@ -446,12 +600,115 @@ const Case kCases[] = {
     {"a bad regular expression", "expect loglike \"a((\"", 2,
      "case.script:1: bad regular expression \"a((\": Mismatched '(' and ')' in regular "
      "expression"},
-    {"a command of a subsystem not built", "frames 1\ntap Canvas/Close", 2,
-     "case.script:2: \"tap\" is not available in this build"},
-    {"a check of a subsystem not built", "expect text Label \"x\"", 2,
-     "case.script:1: \"expect text\" is not available in this build"},
-    {"such a check inside until", "until 3 toast \"x\"", 2,
-     "case.script:1: \"toast\" is not available in this build"},
+    {"a command of a subsystem not built", "frames 1\ndrive-to Canvas/Close", 2,
+     "case.script:2: \"drive-to\" is not available in this build"},
+    {"a drag without its movement", "drag Pedal 10", 2,
+     "case.script:1: wrong number of arguments; usage: drag TARGET DX DY [SECONDS]"},
+    {"a failure without its message", "ads primary nofill", 2,
+     "case.script:1: ads primary nofill needs its failures' message in double quotes (not empty), "
+     "as in: ads primary nofill \"No ad right now\""},
+    {"an unknown fill mode", "ads primary sometimes", 2,
+     "case.script:1: expected fill, nofill or fail after ads primary but found \"sometimes\""},
+    {"the secondary network, not in this build", "ads secondary nofill \"x\"", 2,
+     "case.script:1: \"ads secondary\" is not available in this build"},
+    {"an unknown kind of ad", "until 1 ad banner", 2,
+     "case.script:1: expected interstitial, rewarded or secondary after ad but found \"banner\""},
+
+    // Pointers go through the input, so the UI routes them as real touches. The screen is
+    // 960x540: half the reference pixels.
+    {"a tap is down in one frame and up in the next",
+     "frames 1\ntap Canvas/Pedal\ntap Canvas/Play\nexpect log \"down #0 at (100, 100) frame 1\"\n"
+     "expect log \"up #0 at (100, 100) frame 2\"\nexpect log \"click play\"",
+     0, "", "Ui"},
+    {"a panel on top takes the tap",
+     "frames 1\nkey v\ntap Canvas/Play\nexpect log \"click cover\"\nexpect nolog \"click play\"", 0,
+     "", "Ui"},
+    {"a tap on an inactive control", "frames 1\ntap Canvas/Hidden", 1,
+     "case.script:2: expected Canvas/Hidden active and visible but found Canvas/Hidden inactive",
+     "Ui"},
+    {"a tap on a control its group hides", "frames 1\ntap Ghost", 1,
+     "case.script:2: expected Ghost active and visible but found Canvas/Faded/Ghost hidden by a "
+     "CanvasGroup whose alpha is 0",
+     "Ui"},
+    {"a tap on a control of no size", "frames 1\ntap Flat", 1,
+     "case.script:2: expected Flat active and visible but found Canvas/Flat with an empty rect",
+     "Ui"},
+    {"a tap on an image under no canvas", "frames 1\ntap Loose", 1,
+     "case.script:2: expected Loose active and visible but found Loose under no Canvas", "Ui"},
+    {"a held press, and a second pointer beside it",
+     "frames 1\npress Canvas/Pedal\nframes 2\ntap Canvas/Pedal\nrelease Canvas/Pedal\nframes 1\n"
+     "expect log \"down #0 at (100, 100) frame 1\"\nexpect log \"down #1 at (100, 100) frame 3\"\n"
+     "expect log \"up #1 at (100, 100) frame 4\"\nexpect log \"up #0 at (100, 100) frame 5\"",
+     0, "", "Ui"},
+    {"a release names the target as its press did", "frames 1\npress Canvas/Pedal\nrelease Pedal",
+     1,
+     "case.script:3: expected Pedal pressed by an earlier press line but found no press of it "
+     "(pressed: Canvas/Pedal)",
+     "Ui"},
+    {"a press of a control still pressed", "frames 1\npress Pedal\npress Pedal", 1,
+     "case.script:3: expected Pedal not pressed yet but found it pressed on line 2 and not "
+     "released",
+     "Ui"},
+    {"a drag moves evenly over its frames, in reference pixels",
+     "frames 1\ndrag Pedal 30 -60 0.05\nexpect log \"down #0 at (100, 100) frame 1\"\n"
+     "expect log \"drag #0 at (105, 90) d(5, -10) frame 2\"\n"
+     "expect log \"drag #0 at (110, 80) d(5, -10) frame 3\"\n"
+     "expect log \"drag #0 at (115, 70) d(5, -10) frame 4\"\n"
+     "expect log \"up #0 at (115, 70) frame 5\"",
+     0, "", "Ui"},
+
+    // What the UI shows.
+    {"labels, fills and sliders",
+     "frames 1\nexpect text Canvas/Play/Label \"Play\"\nexpect textlike Label \"P(la|re)y\"\n"
+     "expect fill Bar 0.25\nexpect fill Bar 0.3 0.06\nexpect slider Volume 3\n"
+     "until 1 text Label \"Play\"",
+     0, "", "Ui"},
+    {"a label showing another text", "frames 1\nexpect text Label \"Pause\"", 1,
+     "case.script:2: expected Label showing \"Pause\" but found \"Play\"", "Ui"},
+    {"a regex matches the whole label only", "frames 1\nexpect textlike Label \"Pla\"", 1,
+     "case.script:2: expected Label showing text matching \"Pla\" but found \"Play\"", "Ui"},
+    {"a fill outside its tolerance", "frames 1\nexpect fill Bar 0.5", 1,
+     "case.script:2: expected Bar with fill 0.5 (within 0.001) but found 0.25", "Ui"},
+    {"a slider value, until it times out", "frames 1\nuntil 0.1 slider Volume 4 0.5", 1,
+     "case.script:2: expected Volume with slider value 4 (within 0.5) within 0.1 s but found 3",
+     "Ui"},
+    {"a check of a component the object lacks", "frames 1\nexpect text Bar \"x\"", 1,
+     "case.script:2: expected Bar with a Text but found Canvas/Bar with no Text", "Ui"},
+
+    // The simulated ad networks.
+    {"no fill, with the script's message",
+     "ads primary nofill \"Nothing today\"\nframes 1\nkey i\n"
+     "until 1 log \"interstitial failed: Nothing today\"",
+     0, "", "Ui"},
+    {"a failure, then fill again",
+     "ads primary fail \"Timed out\"\nframes 1\nkey i\nuntil 1 log \"interstitial failed: Timed "
+     "out\"\nads primary fill\nkey i\nuntil 1 log \"interstitial loaded\"",
+     0, "", "Ui"},
+    {"a full-screen ad takes the touches until closed",
+     "frames 1\nkey i\nuntil 1 log \"interstitial loaded\"\nexpect noad\nkey o\n"
+     "expect ad interstitial\ntap Canvas/Play\nexpect nolog \"click play\"\nads close\n"
+     "expect noad\nuntil 0.1 log \"interstitial closed\"\ntap Canvas/Play\n"
+     "expect log \"click play\"",
+     0, "", "Ui"},
+    {"a rewarded ad watched to its end pays",
+     "frames 1\nkey r\nuntil 1 log \"rewarded loaded\"\nkey w\nexpect ad rewarded\nads watch\n"
+     "expect noad\nuntil 0.1 log \"earned coins\"\nexpect log \"rewarded closed\"",
+     0, "", "Ui"},
+    {"watching with nothing showing", "frames 1\nads watch", 1,
+     "case.script:2: expected a full-screen ad showing but found none", "Ui"},
+    {"an ad expected, none showing", "frames 1\nexpect ad rewarded", 1,
+     "case.script:2: expected a rewarded ad showing but found no full-screen ad showing", "Ui"},
+    {"no ad expected, one showing",
+     "frames 1\nkey i\nuntil 1 log \"interstitial loaded\"\nkey o\nexpect noad", 1,
+     "case.script:5: expected no full-screen ad showing but found an interstitial ad showing",
+     "Ui"},
+    {"a toast counts until the next mark",
+     "frames 1\ntap Toaster\nexpect toast \"Saved\"\nmark\nexpect toast \"Saved\"", 1,
+     "case.script:5: expected a toast \"Saved\" after the last mark but found no toast", "Ui"},
+    {"another toast", "frames 1\ntap Toaster\nexpect toast \"Lost\"", 1,
+     "case.script:3: expected a toast \"Lost\" since the start of the run but found 1 other "
+     "toast: \"Saved\"",
+     "Ui"},
 };
 
 TEST(ScriptTest, CasesEndWithTheirCodeAndMessage) {
@@ -467,17 +724,29 @@ TEST(ScriptTest, CasesEndWithTheirCodeAndMessage) {
 struct FrameCase {
   const char* script;
   int64_t frames;  // frames the script runs
+  const char* first = "Main";
 };
 
 TEST(ScriptTest, CommandsRunTheFramesTheirTimeAsksFor) {
   const FrameCase cases[] = {
-      {"wait 1", 60},  {"wait 0.5", 30}, {"wait 0.01", 1},          {"wait 0", 0},
-      {"frames 7", 7}, {"key a", 2},     {"until 1 scene Main", 1}, {"hold a\nletgo a", 0},
+      {"wait 1", 60},
+      {"wait 0.5", 30},
+      {"wait 0.01", 1},
+      {"wait 0", 0},
+      {"frames 7", 7},
+      {"key a", 2},
+      {"until 1 scene Main", 1},
+      {"hold a\nletgo a", 0},
+      {"frames 1\ntap Pedal", 3, "Ui"},
+      {"frames 1\npress Pedal\nrelease Pedal", 1, "Ui"},
+      {"frames 1\ndrag Pedal 10 0", 1 + 1 + 15 + 1, "Ui"},  // down, moves over 0.25 s, up
+      {"frames 1\ndrag Pedal 10 0 0", 1 + 3, "Ui"},         // a move frame at the least
+      {"frames 1\nads primary fail \"x\"", 1, "Ui"},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.script);
     ScriptFixture fixture;
-    const Played played = fixture.Play(c.script);
+    const Played played = fixture.Play(c.script, c.first);
     EXPECT_EQ(played.code, 0) << played.message;
     EXPECT_EQ(played.frames, c.frames);
   }

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsPluginScript.h"
 #include "app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace busline::testbed {
 namespace {
@@ -39,13 +41,6 @@ class DelayedLoader : public Behaviour {
   }
 };
 
-// A control whose click is bound in the scene.
-class TestbedButton : public Behaviour {
- public:
-  std::vector<Binding> onClick;  // run in order on a click
-  static void Describe(TypeInfo<TestbedButton>& t) { t.field("onClick", &TestbedButton::onClick); }
-};
-
 // The menu the buttons call; the back key shows or hides `secret`.
 class TestbedMenu : public Behaviour {
  public:
@@ -69,26 +64,49 @@ class TestbedMenu : public Behaviour {
   }
 };
 
-// Reads the stored coins when it wakes; the c key adds 10.
+// Reads the stored coins when it wakes and shows them on `label`; the c key adds 10.
 class CoinReader : public Behaviour {
  public:
-  int seen = 0;  // the stored coins at Awake
+  int seen = 0;     // the stored coins at Awake
+  Ref<Text> label;  // shows "coins: N"
   void Awake() override {
     seen = Prefs::GetInt("coins", 0);
     Log::Write("coins at awake: " + std::to_string(seen));
+    Show(seen);
   }
   void Update() override {
-    if (Input::GetKeyDown(Key::C)) Prefs::SetInt("coins", Prefs::GetInt("coins", 0) + 10);
+    if (!Input::GetKeyDown(Key::C)) return;
+    const int coins = Prefs::GetInt("coins", 0) + 10;
+    Prefs::SetInt("coins", coins);
+    Show(coins);
   }
-  static void Describe(TypeInfo<CoinReader>& t) { t.field("seen", &CoinReader::seen); }
+  static void Describe(TypeInfo<CoinReader>& t) {
+    t.field("seen", &CoinReader::seen).field("label", &CoinReader::label);
+  }
+
+ private:
+  void Show(int coins) {
+    label.With([coins](Text& t) { t.text = "coins: " + std::to_string(coins); });
+  }
+};
+
+// A screen's way to the run-wide ad manager, which a scene's bindings cannot name.
+class AdsCaller : public Behaviour {
+ public:
+  void ShowRewarded() {
+    if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowRewardedAd();
+  }
+  static void Describe(TypeInfo<AdsCaller>& t) {
+    t.method("ShowRewarded", &AdsCaller::ShowRewarded);
+  }
 };
 
 void RegisterTestbedTypes(TypeRegistry& r) {
   r.Register<StartLogger>("StartLogger");
   r.Register<DelayedLoader>("DelayedLoader");
-  r.Register<TestbedButton>("TestbedButton");
   r.Register<TestbedMenu>("TestbedMenu");
   r.Register<CoinReader>("CoinReader");
+  r.Register<AdsCaller>("AdsCaller");
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 #include <cmath>
 
 #include "app/script/ScriptLexer.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/ads_sdk/Toast.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace busline {
 
@@ -62,7 +68,51 @@ std::string Stored(const Store& store, const std::string& key) {
   return "no stored value";
 }
 
+// "the ... running" for a run without the system a line needs.
+ScriptMiss NoSystem(const char* what, const char* system) {
+  return {std::string(what) + " running", std::string("no ") + system + " in this run"};
+}
+
+// "an interstitial ad showing", "no full-screen ad showing".
+std::string Showing(FullScreenKind kind) {
+  if (kind == FullScreenKind::None) return "no full-screen ad showing";
+  const std::string_view name = kFullScreenKindNames[static_cast<size_t>(kind)];
+  return std::string(name.front() == 'i' ? "an " : "a ") + std::string(name) + " ad showing";
+}
+
+// Why an active-and-visible check fails for an object that IsVisible refuses.
+std::string Hidden(const UISystem& ui, const GameObject& o) {
+  if (!o.activeInHierarchy()) {
+    std::string found = o.path() + " inactive";
+    if (const GameObject* off = SwitchedOff(o); off && off != &o) {
+      found += " (" + off->path() + " is switched off)";
+    }
+    return found;
+  }
+  const std::optional<Rect> rect = ui.ScreenRectOf(o);
+  if (!rect) return o.path() + " under no Canvas";
+  if (rect->empty()) return o.path() + " with an empty rect";
+  return o.path() + " hidden by a CanvasGroup whose alpha is 0";
+}
+
 }  // namespace
+
+GameObject* ScriptChecker::ResolveVisible(const ScriptTarget& target, Rect& rect,
+                                          ScriptMiss& miss) const {
+  const UISystem* ui = engine_.FindSystem<UISystem>();
+  if (!ui) {
+    miss = NoSystem("the UI", "UISystem");
+    return nullptr;
+  }
+  GameObject* o = resolver_.Resolve(target, miss);
+  if (!o) return nullptr;
+  if (!ui->IsVisible(*o)) {
+    miss = {target.text + " active and visible", Hidden(*ui, *o)};
+    return nullptr;
+  }
+  rect = *ui->ScreenRectOf(*o);
+  return o;
+}
 
 CheckOutcome ScriptChecker::Evaluate(const ScriptCheck& check) {
   switch (check.kind) {
@@ -86,6 +136,17 @@ CheckOutcome ScriptChecker::Evaluate(const ScriptCheck& check) {
       return CheckTimescale(check);
     case CheckKind::Near:
       return CheckNear(check);
+    case CheckKind::Text:
+    case CheckKind::TextLike:
+      return CheckLabel(check);
+    case CheckKind::Fill:
+    case CheckKind::Slider:
+      return CheckAmount(check);
+    case CheckKind::Ad:
+    case CheckKind::NoAd:
+      return CheckAd(check);
+    case CheckKind::Toast:
+      return CheckToast(check);
     default:
       break;
   }
@@ -96,6 +157,7 @@ CheckOutcome ScriptChecker::Evaluate(const ScriptCheck& check) {
 
 void ScriptChecker::Mark() {
   logPoint_ = engine_.log().lines().size();
+  markPoint_ = logPoint_;
 }
 
 bool ScriptChecker::ReadStored(PrefKind kind, const std::string& key, Value& out,
@@ -241,6 +303,84 @@ CheckOutcome ScriptChecker::CheckNear(const ScriptCheck& check) const {
                 ScriptLexer::Format(Value(static_cast<float>(gap))) + " m apart (" +
                     ScriptLexer::Format(Value(pa)) + " and " + ScriptLexer::Format(Value(pb)) +
                     ")");
+}
+
+}  // namespace busline
+
+namespace busline {
+
+CheckOutcome ScriptChecker::CheckLabel(const ScriptCheck& check) const {
+  ScriptMiss miss;
+  const GameObject* o = resolver_.Resolve(check.target, miss);
+  if (!o) return Missed(std::move(miss));
+  const Text* label = o->GetComponent<Text>();
+  if (!label) return Missed(check.target.text + " with a Text", o->path() + " with no Text");
+  bool held = false;
+  if (check.kind == CheckKind::Text) {
+    held = label->text == check.text;
+  } else {
+    try {
+      held = std::regex_match(label->text, *check.regex);
+    } catch (const std::regex_error&) {
+      held = false;  // too complex for this text: it does not match
+    }
+  }
+  if (held) return Held();
+  const char* showing = check.kind == CheckKind::Text ? " showing " : " showing text matching ";
+  return Missed(check.target.text + showing + ScriptLexer::Quote(check.text),
+                ScriptLexer::Quote(label->text));
+}
+
+CheckOutcome ScriptChecker::CheckAmount(const ScriptCheck& check) const {
+  ScriptMiss miss;
+  const GameObject* o = resolver_.Resolve(check.target, miss);
+  if (!o) return Missed(std::move(miss));
+  const bool fill = check.kind == CheckKind::Fill;
+  float amount = 0;
+  if (fill) {
+    const Image* image = o->GetComponent<Image>();
+    if (!image) return Missed(check.target.text + " with an Image", o->path() + " with no Image");
+    amount = image->fillAmount();
+  } else {
+    const Slider* slider = o->GetComponent<Slider>();
+    if (!slider) return Missed(check.target.text + " with a Slider", o->path() + " with no Slider");
+    amount = slider->value();
+  }
+  if (std::fabs(static_cast<double>(amount) - std::get<float>(check.value)) <= check.tolerance) {
+    return Held();
+  }
+  return Missed(check.target.text + (fill ? " with fill " : " with slider value ") +
+                    ScriptLexer::Format(check.value) + Tolerance(check.tolerance),
+                ScriptLexer::Format(Value(amount)));
+}
+
+CheckOutcome ScriptChecker::CheckAd(const ScriptCheck& check) const {
+  const FullScreenKind wanted = check.kind == CheckKind::Ad ? check.ad : FullScreenKind::None;
+  AdNetworkSystem* ads = engine_.FindSystem<AdNetworkSystem>();
+  if (!ads) return Missed(NoSystem("the ad networks", "AdNetworkSystem"));
+  const FullScreenKind kind = ads->overlay().kind();
+  if (kind == wanted) return Held();
+  return Missed(Showing(wanted), Showing(kind));
+}
+
+CheckOutcome ScriptChecker::CheckToast(const ScriptCheck& check) const {
+  std::vector<std::string> others;
+  for (const ToastRecord& t : Toast::records()) {
+    if (t.logLine < markPoint_) continue;
+    if (t.text == check.text) return Held();
+    others.push_back(ScriptLexer::Quote(t.text));
+  }
+  const std::string since =
+      markPoint_ > 0 ? " after the last mark" : std::string(" since the start of the run");
+  std::string found = "no toast";
+  if (!others.empty()) {
+    found = std::to_string(others.size()) + " other toast" + (others.size() == 1 ? "" : "s") + ": ";
+    constexpr size_t kShown = 5;
+    for (size_t i = 0; i < others.size() && i < kShown; ++i)
+      found += (i ? ", " : "") + others[i];
+    if (others.size() > kShown) found += ", ...";
+  }
+  return Missed("a toast " + ScriptLexer::Quote(check.text) + since, found);
 }
 
 }  // namespace busline

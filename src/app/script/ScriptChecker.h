@@ -10,6 +10,8 @@ namespace busline {
 
 class Engine;
 class Store;
+class UISystem;
+struct Rect;
 
 // Whether a check held, and when not, what it expected and what it found.
 struct CheckOutcome {
@@ -17,9 +19,10 @@ struct CheckOutcome {
   ScriptMiss miss;  // filled when !held
 };
 
-// Evaluates checks against the engine, the stored settings and the log, between frames. Keeps
-// the log's reading point: it starts at the first line of the run; a log check that holds moves
-// it just past the line it matched; `Mark` moves it to the end.
+// Evaluates checks against the engine, the stored settings, the log, the UI and the ad overlay,
+// between frames. Keeps the log's reading point: it starts at the first line of the run; a log
+// check that holds moves it just past the line it matched; `Mark` moves it to the end. Keeps the
+// mark too (the log's length at the last `Mark`, 0 before any): toasts count from there.
 class ScriptChecker {
  public:
   ScriptChecker(Engine& engine, Store& store) : engine_(engine), store_(store), resolver_(engine) {}
@@ -31,6 +34,9 @@ class ScriptChecker {
   bool ReadStored(PrefKind kind, const std::string& key, Value& out, ScriptMiss& miss) const;
   size_t readingPoint() const { return logPoint_; }  // index of the first unread log line
   const TargetResolver& resolver() const { return resolver_; }
+  // The control a pointer command names, when it is active and visible (UISystem::IsVisible),
+  // with its screen rect; null with `miss` otherwise, or when the run has no UISystem.
+  GameObject* ResolveVisible(const ScriptTarget& target, Rect& rect, ScriptMiss& miss) const;
 
  private:
   CheckOutcome CheckScene(const ScriptCheck& check) const;
@@ -41,11 +47,16 @@ class ScriptChecker {
   CheckOutcome CheckLog(const ScriptCheck& check);
   CheckOutcome CheckTimescale(const ScriptCheck& check) const;
   CheckOutcome CheckNear(const ScriptCheck& check) const;
+  CheckOutcome CheckLabel(const ScriptCheck& check) const;
+  CheckOutcome CheckAmount(const ScriptCheck& check) const;
+  CheckOutcome CheckAd(const ScriptCheck& check) const;
+  CheckOutcome CheckToast(const ScriptCheck& check) const;
 
   Engine& engine_;
   Store& store_;
   TargetResolver resolver_;
-  size_t logPoint_ = 0;  // log lines before this index are read
+  size_t logPoint_ = 0;   // log lines before this index are read
+  size_t markPoint_ = 0;  // the log's length at the last Mark
 };
 
 }  // namespace busline

@@ -13,6 +13,7 @@ namespace {
 
 // Longer waits are mistakes; the limit also keeps frame counts far inside an int64.
 constexpr double kMaxSeconds = 1e6;
+constexpr double kDefaultDragSeconds = 0.25;
 
 std::string Usage(std::string_view usage) {
   return "wrong number of arguments; usage: " + std::string(usage);
@@ -68,6 +69,16 @@ bool Quoted(const ScriptToken& t, const char* what, std::string& out, std::strin
     return false;
   }
   out = t.text;
+  return true;
+}
+
+bool Regex(const std::string& source, std::shared_ptr<const std::regex>& out, std::string& error) {
+  try {
+    out = std::make_shared<const std::regex>(source, std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    error = "bad regular expression " + ScriptLexer::Quote(source) + ": " + e.what();
+    return false;
+  }
   return true;
 }
 
@@ -224,11 +235,73 @@ bool ScriptParser::ParseCommand(const Tokens& t, ScriptCommand& out, std::string
       return count(args == 0);
     case CommandKind::Expect:
       return count(args >= 1) && ParseCheck(t, 1, false, out.check, error);
+    case CommandKind::Tap:
+    case CommandKind::Press:
+    case CommandKind::Release:
+      return count(args == 1) && Target(t[1], out.target, error);
+    case CommandKind::Drag: {
+      Value dx;
+      Value dy;
+      if (!count(args == 3 || args == 4) || !Target(t[1], out.target, error) ||
+          !FloatValue(t[2], dx, error) || !FloatValue(t[3], dy, error)) {
+        return false;
+      }
+      out.delta = {std::get<float>(dx), std::get<float>(dy)};
+      out.seconds = kDefaultDragSeconds;
+      return args == 3 || Seconds(t[4], out.seconds, error);
+    }
+    case CommandKind::Ads:
+      return ParseAds(t, out, error);
     default:
       break;
   }
   error = "\"" + std::string(entry->name) + "\" is not available in this build";
   return false;
+}
+
+bool ScriptParser::ParseAds(const Tokens& t, ScriptCommand& out, std::string& error) const {
+  const std::string_view usage = ScriptCommandTable::Of(CommandKind::Ads).usage;
+  const size_t args = t.size() - 1;
+  if (args == 0) {
+    error = Usage(usage);
+    return false;
+  }
+  const ScriptToken& what = t[1];
+  if (!what.quoted && (what.text == "close" || what.text == "watch")) {
+    out.ads = what.text == "close" ? AdsAction::Close : AdsAction::Watch;
+    if (args == 1) return true;
+    error = Usage(usage);
+    return false;
+  }
+  if (what.quoted || (what.text != "primary" && what.text != "secondary")) {
+    error = "expected primary, secondary, close or watch after ads but found " + Shown(what);
+    return false;
+  }
+  out.ads = AdsAction::SetFill;
+  out.network = what.text == "primary" ? AdNetworkId::Primary : AdNetworkId::Secondary;
+  if (args < 2 || args > 3) {
+    error = Usage(usage);
+    return false;
+  }
+  const auto mode = t[2].quoted ? std::nullopt : ParseFillMode(t[2].text);
+  if (!mode) {
+    error = "expected fill, nofill or fail after ads " + what.text + " but found " + Shown(t[2]);
+    return false;
+  }
+  out.fill = *mode;
+  if (args == 3 && !Quoted(t[3], "the message", out.message, error)) return false;
+  // A failure always carries a message; the script's own must say something.
+  if (out.fill != FillMode::Fill && out.message.empty()) {
+    const std::string line = "ads " + what.text + " " + t[2].text;
+    error = line + " needs its failures' message in double quotes (not empty), as in: " + line +
+            " \"No ad right now\"";
+    return false;
+  }
+  if (!HasAdNetwork(out.network)) {
+    error = "\"ads " + what.text + "\" is not available in this build";
+    return false;
+  }
+  return true;
 }
 
 bool ScriptParser::ParseLet(const Tokens& t, ScriptCommand& out, std::string& error) const {
@@ -329,14 +402,8 @@ bool ScriptParser::ParseCheck(const Tokens& t, size_t first, bool inUntil, Scrip
     case CheckKind::NoLog:
       return count(args == 1) && Quoted(t[a], "the log line", out.text, error);
     case CheckKind::LogLike:
-      if (!count(args == 1) || !Quoted(t[a], "a regular expression", out.text, error)) return false;
-      try {
-        out.regex = std::make_shared<const std::regex>(out.text, std::regex::ECMAScript);
-      } catch (const std::regex_error& e) {
-        error = "bad regular expression " + ScriptLexer::Quote(out.text) + ": " + e.what();
-        return false;
-      }
-      return true;
+      return count(args == 1) && Quoted(t[a], "a regular expression", out.text, error) &&
+             Regex(out.text, out.regex, error);
     case CheckKind::Timescale: {
       double scale = 0;
       if (!count(args == 1) || !NonNegative(t[a], "the time scale", scale, error)) return false;
@@ -347,6 +414,37 @@ bool ScriptParser::ParseCheck(const Tokens& t, size_t first, bool inUntil, Scrip
       return count(args == 3) && Target(t[a], out.target, error) &&
              Target(t[a + 1], out.other, error) &&
              NonNegative(t[a + 2], "metres", out.tolerance, error);
+    case CheckKind::Text:
+      return count(args == 2) && Target(t[a], out.target, error) &&
+             Quoted(t[a + 1], "the text", out.text, error);
+    case CheckKind::TextLike:
+      return count(args == 2) && Target(t[a], out.target, error) &&
+             Quoted(t[a + 1], "a regular expression", out.text, error) &&
+             Regex(out.text, out.regex, error);
+    case CheckKind::Fill:
+    case CheckKind::Slider:
+      out.tolerance = ScriptCheck::kDefaultTolerance;
+      return count(args == 2 || args == 3) && Target(t[a], out.target, error) &&
+             FloatValue(t[a + 1], out.value, error) &&
+             (args == 2 || NonNegative(t[a + 2], "the tolerance", out.tolerance, error));
+    case CheckKind::Ad: {
+      if (!count(args == 1)) return false;
+      const ScriptToken& kind = t[a];
+      for (FullScreenKind k :
+           {FullScreenKind::Interstitial, FullScreenKind::Rewarded, FullScreenKind::Secondary}) {
+        if (!kind.quoted && kind.text == kFullScreenKindNames[static_cast<size_t>(k)]) {
+          out.ad = k;
+          return true;
+        }
+      }
+      error = "expected interstitial, rewarded or secondary after " + name + " but found " +
+              Shown(kind);
+      return false;
+    }
+    case CheckKind::NoAd:
+      return count(args == 0);
+    case CheckKind::Toast:
+      return count(args == 1) && Quoted(t[a], "the toast's text", out.text, error);
     default:
       break;
   }

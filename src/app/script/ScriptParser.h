@@ -42,6 +42,7 @@ class ScriptParser {
   using Tokens = std::vector<ScriptToken>;
   bool ParseCommand(const Tokens& t, ScriptCommand& out, std::string& error) const;
   bool ParseLet(const Tokens& t, ScriptCommand& out, std::string& error) const;
+  bool ParseAds(const Tokens& t, ScriptCommand& out, std::string& error) const;
   bool ParseCheck(const Tokens& t, size_t first, bool inUntil, ScriptCheck& out,
                   std::string& error) const;
   bool ParseFieldCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;

@@ -1,9 +1,12 @@
 #include "app/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UISystem.h"
 
 namespace busline {
 
@@ -82,6 +85,16 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
       const CheckOutcome outcome = checker_.Evaluate(command.check);
       return outcome.held || Fail(command, outcome.miss);
     }
+    case CommandKind::Tap:
+      return Tap(command);
+    case CommandKind::Press:
+      return Press(command);
+    case CommandKind::Release:
+      return Release(command);
+    case CommandKind::Drag:
+      return Drag(command);
+    case CommandKind::Ads:
+      return Ads(command);
     default:
       break;
   }
@@ -129,6 +142,111 @@ bool ScriptRunner::TapKey(const ScriptCommand& command) {
   engine_.input().Release(command.key);
   if (engine_.quitRequested()) return true;
   return RunFrame(command);
+}
+
+int ScriptRunner::FreePointerId() const {
+  // Also skips a pointer released since the last frame: its release is still to be seen.
+  const std::vector<PointerState>& pointers = engine_.input().pointers();
+  for (int id = 0;; ++id) {
+    if (std::none_of(pointers.begin(), pointers.end(),
+                     [id](const PointerState& p) { return p.id == id; })) {
+      return id;
+    }
+  }
+}
+
+bool ScriptRunner::ControlCentre(const ScriptCommand& command, Vector2& centre) {
+  Rect rect;
+  ScriptMiss miss;
+  if (!checker_.ResolveVisible(command.target, rect, miss)) return Fail(command, miss);
+  centre = rect.center();
+  return true;
+}
+
+bool ScriptRunner::Tap(const ScriptCommand& command) {
+  Vector2 at;
+  if (!ControlCentre(command, at)) return false;
+  const int id = FreePointerId();
+  engine_.input().SetPointer({id, at, true, true, false});
+  if (!RunFrame(command)) return false;
+  engine_.input().ReleasePointer(id);
+  if (engine_.quitRequested()) return true;
+  return RunFrame(command);
+}
+
+bool ScriptRunner::Press(const ScriptCommand& command) {
+  const std::string& name = command.target.text;
+  if (auto it = pressed_.find(name); it != pressed_.end()) {
+    const std::string since = std::to_string(it->second.line);
+    return Fail(command, ScriptMiss{name + " not pressed yet",
+                                    "it pressed on line " + since + " and not released"});
+  }
+  Vector2 at;
+  if (!ControlCentre(command, at)) return false;
+  const int id = FreePointerId();
+  engine_.input().SetPointer({id, at, true, true, false});
+  pressed_[name] = {id, command.line};
+  return true;
+}
+
+bool ScriptRunner::Release(const ScriptCommand& command) {
+  const std::string& name = command.target.text;
+  auto it = pressed_.find(name);
+  if (it == pressed_.end()) {
+    std::string found = "no press of it";
+    if (!pressed_.empty()) {
+      found += " (pressed:";
+      for (const auto& [other, held] : pressed_)
+        found += " " + other;
+      found += ")";
+    }
+    return Fail(command, ScriptMiss{name + " pressed by an earlier press line", found});
+  }
+  engine_.input().ReleasePointer(it->second.pointer);
+  pressed_.erase(it);
+  return true;
+}
+
+bool ScriptRunner::Drag(const ScriptCommand& command) {
+  Vector2 from;
+  if (!ControlCentre(command, from)) return false;
+  const UISystem& ui = *engine_.FindSystem<UISystem>();  // ControlCentre found it
+  const Vector2 delta = ui.ReferenceToScreen(command.delta);
+  const int id = FreePointerId();
+  engine_.input().SetPointer({id, from, true, true, false});
+  if (!RunFrame(command)) return false;
+  const int64_t moves = std::max<int64_t>(1, FramesFor(command.seconds));
+  for (int64_t i = 1; i <= moves; ++i) {
+    if (engine_.quitRequested()) return true;
+    const float done = static_cast<float>(static_cast<double>(i) / static_cast<double>(moves));
+    engine_.input().SetPointer({id, from + delta * done, false, true, false});
+    if (!RunFrame(command)) return false;
+  }
+  if (engine_.quitRequested()) return true;
+  engine_.input().ReleasePointer(id);
+  return RunFrame(command);
+}
+
+bool ScriptRunner::Ads(const ScriptCommand& command) {
+  AdNetworkSystem* ads = engine_.FindSystem<AdNetworkSystem>();
+  if (!ads) {
+    return Fail(command, ScriptMiss{"the ad networks running", "no AdNetworkSystem in this run"});
+  }
+  switch (command.ads) {
+    case AdsAction::SetFill:
+      if (SetAdFill(*ads, command.network, command.fill, command.message)) return true;
+      // The parser refuses networks this build lacks.
+      return Fail(command, "\"ads " + std::string(AdNetworkName(command.network)) +
+                               "\" is not available in this build");
+    case AdsAction::Close:
+    case AdsAction::Watch: {
+      FullScreenOverlay& overlay = ads->overlay();
+      const bool ended = command.ads == AdsAction::Close ? overlay.Close() : overlay.Watch();
+      if (ended) return true;
+      return Fail(command, ScriptMiss{"a full-screen ad showing", "none"});
+    }
+  }
+  return true;
 }
 
 bool ScriptRunner::RunFrames(const ScriptCommand& command, int64_t count) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,12 @@ struct ScriptResult {
 // Plays a parsed script on a running engine, line by line: each command finishes before the next
 // starts. Lines before the first command that runs a frame act before launch; the first frame
 // calls `launch` (which loads the first scene) and then runs. Frames are fixed steps of
-// `options.dt`. Once the game has quit, a line that needs a frame fails (a `key` whose press
-// frame made it quit needs no release frame).
+// `options.dt`. Once the game has quit, a line that needs a frame fails (a `key`, `tap` or `drag`
+// whose earlier frame made it quit needs no more frames).
+//
+// Pointers go through the engine's input, so the UI routes them as real touches. Each gesture
+// takes the lowest pointer id the input does not hold (0 when nothing else is down), and a
+// `press` keeps its id, under the target as written, until the `release` that names it again.
 class ScriptRunner {
  public:
   // Loads the first scene; false when it cannot, having said why in the log.
@@ -51,6 +56,15 @@ class ScriptRunner {
   bool ExecuteLet(const ScriptCommand& command);
   bool Until(const ScriptCommand& command);
   bool TapKey(const ScriptCommand& command);
+  bool Tap(const ScriptCommand& command);
+  bool Press(const ScriptCommand& command);
+  bool Release(const ScriptCommand& command);
+  bool Drag(const ScriptCommand& command);
+  bool Ads(const ScriptCommand& command);
+  // The centre of the control, in screen pixels; false (failing the line) when it is not active
+  // and visible.
+  bool ControlCentre(const ScriptCommand& command, Vector2& centre);
+  int FreePointerId() const;
   bool RunFrames(const ScriptCommand& command, int64_t count);
   bool RunFrame(const ScriptCommand& command);
   int64_t FramesFor(double seconds) const;
@@ -66,6 +80,11 @@ class ScriptRunner {
   ScriptChecker checker_;
   ScriptVariables variables_;  // what the `let` lines have kept
   ScriptResult result_;
+  struct Held {
+    int pointer;  // pointer id
+    int line;     // of the press
+  };
+  std::map<std::string, Held> pressed_;  // by the target as its press wrote it
   int64_t framesRun_ = 0;
   bool launched_ = false;
 };
