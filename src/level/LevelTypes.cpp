@@ -4,6 +4,8 @@
 #include "level/GameFailScript.h"
 #include "level/GameplayScript.h"
 #include "level/PauseMenuScript.h"
+#include "level/SpeedMeter.h"
+#include "level/SteeringWheel.h"
 
 namespace busline {
 
@@ -12,6 +14,8 @@ void RegisterLevelTypes(TypeRegistry& registry) {
   registry.Register<PauseMenuScript>("PauseMenuScript");
   registry.Register<GameCompleteScript>("GameCompleteScript");
   registry.Register<GameFailScript>("GameFailScript");
+  registry.Register<SteeringWheel>("SteeringWheel");
+  registry.Register<SpeedMeter>("SpeedMeter");
 }
 
 }  // namespace busline
