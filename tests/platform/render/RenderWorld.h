@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace busline::test {
+
+inline void RegisterRenderTestTypes(TypeRegistry& r) {
+  RegisterUiTypes(r);
+  RegisterRenderTypes(r);
+}
+
+// A TestWorld with the UI and render types, a UISystem and a RenderSystem over `backend`
+// (null: the null backend).
+class RenderWorld {
+ public:
+  explicit RenderWorld(std::unique_ptr<RenderBackend> backend = nullptr)
+      : render(std::move(backend)) {
+    world.engine().AddSystem(&ui);
+    world.engine().AddSystem(&render);
+  }
+  ~RenderWorld() {
+    world.engine().RemoveSystem(&render);
+    world.engine().RemoveSystem(&ui);
+  }
+
+  // Writes and loads scene "S" from its objects array (Awake has run, Start not yet).
+  bool Load(const std::string& objects) {
+    world.WriteScene("S", "{\"objects\": " + objects + "}");
+    return world.Load("S");
+  }
+  GameObject& Get(const std::string& path) {
+    GameObject* o = world.Find(path);
+    if (!o) {
+      ADD_FAILURE() << "no object " << path;
+      std::abort();
+    }
+    return *o;
+  }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Get(path).GetComponent<T>();
+    if (!c) {
+      ADD_FAILURE() << "no such component on " << path;
+      std::abort();
+    }
+    return *c;
+  }
+
+  UISystem ui;
+  RenderSystem render;
+  TestWorld world{RegisterRenderTestTypes};
+};
+
+}  // namespace busline::test
