@@ -5,6 +5,7 @@
 
 #include "ads/MedaitionSetting.h"
 #include "platform/ads_sdk/AdNetwork.h"
+#include "platform/ads_sdk/SecondaryAdNetwork.h"
 #include "platform/ads_sdk/Toast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
@@ -12,8 +13,16 @@
 namespace busline {
 
 namespace {
-void AddLog(const std::string& line) {
-  Log::Write(line);
+const std::string kKestrelLocation = "Default";
+
+std::string TrueFalse(bool value) {
+  return value ? "True" : "False";
+}
+
+// Only without an AdNetworkSystem (some tests run so): the call is logged and skipped.
+void ReportNoKestrel(const char* operation) {
+  Log::Write(std::string("AdsPluginScript.") + operation +
+             ": no secondary ad network runs; nothing is asked");
 }
 
 // Whole amounts print without a fraction, others in their shortest exact form; never exponents.
@@ -33,10 +42,15 @@ std::string PositionList() {
 }
 }  // namespace
 
-template <class... A>
-std::function<void(A...)> AdsPluginScript::Bind(void (AdsPluginScript::*handler)(A...)) {
-  return [this, alive = WeakLife(life()), handler](A... args) {
-    if (!alive.expired()) (this->*handler)(args...);
+void AdsPluginScript::AddLog(const std::string& text) {
+  Log::Write(text);
+}
+
+template <class R, class... A>
+std::function<R(A...)> AdsPluginScript::Bind(R (AdsPluginScript::*handler)(A...)) {
+  return [this, alive = WeakLife(life()), handler](A... args) -> R {
+    if (alive.expired()) return R();
+    return (this->*handler)(args...);
   };
 }
 
@@ -67,9 +81,41 @@ void AdsPluginScript::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void AdsPluginScript::SetupDelegates() {}
+void AdsPluginScript::SetupDelegates() {
+  SecondaryAdNetwork* sdk = SecondaryAdNetwork::Current();
+  if (!sdk) return;
+  using S = AdsPluginScript;
+  auto keep = [this](SubscriptionHandle handle) { kestrelSubscriptions.push_back(handle); };
+  keep(sdk->onStarted.Add(Bind(&S::didInitialize)));
+  keep(sdk->onInterstitialFailedToLoad.Add(Bind(&S::didFailToLoadInterstitial)));
+  keep(sdk->onInterstitialDismissed.Add(Bind(&S::didDismissInterstitial)));
+  keep(sdk->onInterstitialClosed.Add(Bind(&S::didCloseInterstitial)));
+  keep(sdk->onInterstitialClicked.Add(Bind(&S::didClickInterstitial)));
+  keep(sdk->onInterstitialCached.Add(Bind(&S::didCacheInterstitial)));
+  keep(sdk->mayDisplayInterstitial.Add(Bind(&S::shouldDisplayInterstitial)));
+  keep(sdk->onInterstitialDisplayed.Add(Bind(&S::didDisplayInterstitial)));
+  keep(sdk->onClickRecordFailed.Add(Bind(&S::didFailToRecordClick)));
+  keep(sdk->onRewardedVideoFailedToLoad.Add(Bind(&S::didFailToLoadRewardedVideo)));
+  keep(sdk->onRewardedVideoDismissed.Add(Bind(&S::didDismissRewardedVideo)));
+  keep(sdk->onRewardedVideoClosed.Add(Bind(&S::didCloseRewardedVideo)));
+  keep(sdk->onRewardedVideoClicked.Add(Bind(&S::didClickRewardedVideo)));
+  keep(sdk->onRewardedVideoCached.Add(Bind(&S::didCacheRewardedVideo)));
+  keep(sdk->mayDisplayRewardedVideo.Add(Bind(&S::shouldDisplayRewardedVideo)));
+  keep(sdk->onRewardedVideoCompleted.Add(Bind(&S::didCompleteRewardedVideo)));
+  keep(sdk->onRewardedVideoDisplayed.Add(Bind(&S::didDisplayRewardedVideo)));
+  keep(sdk->onClickPausedForConfirmation.Add(Bind(&S::didPauseClickForConfirmation)));
+  keep(sdk->onVideoWillDisplay.Add(Bind(&S::willDisplayVideo)));
+}
 
-void AdsPluginScript::DeactivateDelegates() {}
+void AdsPluginScript::DeactivateDelegates() {
+  // The handles are unique in the process: a network other than the one subscribed to (a test's
+  // next run) holds none of them.
+  if (SecondaryAdNetwork* sdk = SecondaryAdNetwork::Current()) {
+    for (SubscriptionHandle handle : kestrelSubscriptions)
+      sdk->Unsubscribe(handle);
+  }
+  kestrelSubscriptions.clear();
+}
 
 // ---- operations ---------------------------------------------------------------------------
 
@@ -180,9 +226,29 @@ void AdsPluginScript::ShowRewardedAd() {
   AddLog("Rewarded ad is not ready yet");
 }
 
-void AdsPluginScript::RequestKestrel() {}
+void AdsPluginScript::RequestKestrel() {
+  SecondaryAdNetwork* sdk = SecondaryAdNetwork::Current();
+  if (!sdk) {
+    ReportNoKestrel("RequestKestrel");
+    return;
+  }
+  if (sdk->isStarted()) {
+    sdk->CacheInterstitial(kKestrelLocation);
+    return;
+  }
+  sdk->SetAutoCacheAds(true);
+  sdk->SetDataUseConsent(DataUseConsent::BehaviouralAllowed);
+  AddLog("Is Initialized: " + TrueFalse(sdk->isStarted()));
+}
 
-void AdsPluginScript::ShowKestrel() {}
+void AdsPluginScript::ShowKestrel() {
+  SecondaryAdNetwork* sdk = SecondaryAdNetwork::Current();
+  if (!sdk) {
+    ReportNoKestrel("ShowKestrel");
+    return;
+  }
+  sdk->ShowInterstitial(kKestrelLocation);
+}
 
 void AdsPluginScript::RequestBannerNamed(const std::string& position) {
   if (auto p = ParseAdPosition(position)) {
@@ -291,6 +357,88 @@ void AdsPluginScript::HandleRectangleAdClosed() {
 
 void AdsPluginScript::HandleRectangleAdLeftApplication() {
   AddLog("HandleAdLeftApplication event received");
+}
+
+// ---- the secondary network's events ------------------------------------------------------
+
+void AdsPluginScript::didInitialize(bool status) {
+  AddLog("didInitialize: " + TrueFalse(status));
+}
+
+void AdsPluginScript::didFailToLoadInterstitial(const std::string& location,
+                                                const std::string& error) {
+  RequestKestrel();
+  AddLog("didFailToLoadInterstitial: " + error + " at location " + location);
+}
+
+void AdsPluginScript::didDismissInterstitial(const std::string& location) {
+  AddLog("didDismissInterstitial: " + location);
+}
+
+void AdsPluginScript::didCloseInterstitial(const std::string& location) {
+  RequestKestrel();
+  AddLog("didCloseInterstitial: " + location);
+}
+
+void AdsPluginScript::didClickInterstitial(const std::string& location) {
+  AddLog("didClickInterstitial: " + location);
+}
+
+void AdsPluginScript::didCacheInterstitial(const std::string& location) {
+  AddLog("didCacheInterstitial: " + location);
+}
+
+bool AdsPluginScript::shouldDisplayInterstitial(const std::string& location) {
+  AddLog("shouldDisplayInterstitial @" + location + " : " + TrueFalse(showInterstitial));
+  return showInterstitial;
+}
+
+void AdsPluginScript::didDisplayInterstitial(const std::string& location) {
+  AddLog("didDisplayInterstitial: " + location);
+}
+
+void AdsPluginScript::didFailToRecordClick(const std::string& location, const std::string& error) {
+  AddLog("didFailToRecordClick: " + error + " at location: " + location);
+}
+
+void AdsPluginScript::didFailToLoadRewardedVideo(const std::string& location,
+                                                 const std::string& error) {
+  AddLog("didFailToLoadRewardedVideo: " + error + " at location " + location);
+}
+
+void AdsPluginScript::didDismissRewardedVideo(const std::string& location) {
+  AddLog("didDismissRewardedVideo: " + location);
+}
+
+void AdsPluginScript::didCloseRewardedVideo(const std::string& location) {
+  AddLog("didCloseRewardedVideo: " + location);
+}
+
+void AdsPluginScript::didClickRewardedVideo(const std::string& location) {
+  AddLog("didClickRewardedVideo: " + location);
+}
+
+void AdsPluginScript::didCacheRewardedVideo(const std::string& location) {
+  AddLog("didCacheRewardedVideo: " + location);
+}
+
+bool AdsPluginScript::shouldDisplayRewardedVideo(const std::string& location) {
+  AddLog("shouldDisplayRewardedVideo @" + location + " : " + TrueFalse(showRewardedVideo));
+  return showRewardedVideo;
+}
+
+void AdsPluginScript::didCompleteRewardedVideo(const std::string& location, int reward) {
+  AddLog("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
+}
+
+void AdsPluginScript::didDisplayRewardedVideo(const std::string& location) {
+  AddLog("didDisplayRewardedVideo: " + location);
+}
+
+void AdsPluginScript::didPauseClickForConfirmation() {}
+
+void AdsPluginScript::willDisplayVideo(const std::string& location) {
+  AddLog("willDisplayVideo: " + location);
 }
 
 // ---- registration -------------------------------------------------------------------------

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/ads_sdk/BannerView.h"
 #include "platform/ads_sdk/InterstitialAd.h"
 #include "platform/ads_sdk/RewardedAd.h"
+#include "platform/ads_sdk/SecondaryAdTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -18,20 +20,21 @@ class TypeInfo;
 
 // The game's one ad manager: lives for the whole run on its own scene object, and every screen
 // asks it for ads through Instance() at the moment it needs one. It drives the primary network
-// (banners, medium rectangles, interstitials, rewarded ads), logs every event the network
-// reports, loads the next full-screen ad when one closes, and raises onRewardedAdComplete when
-// the player has earned a rewarded ad's reward. It owns every ad object it makes; a new request
-// of a kind replaces the object of that kind.
+// (banners, medium rectangles, interstitials, rewarded ads) and the secondary network (an
+// interstitial at the location "Default"), logs every event the networks report, loads the next
+// full-screen ad when one closes, and raises onRewardedAdComplete when the player has earned a
+// primary rewarded ad's reward (a secondary rewarded video pays nothing). It owns every ad object
+// it makes; a new request of a kind replaces the object of that kind.
 //
 // Lifecycle:
 // - Awake: the first manager becomes Instance() and its object survives every scene load; a
 //   later one (Instance() already set) removes its own object and does nothing more, now or in
 //   any later hook.
 // - Start (once, before its first frame): InitializeMobileAds.
-// - OnEnable / OnDisable: where the secondary network's handlers will (un)subscribe; empty
-//   until that network is built.
+// - OnEnable / OnDisable: SetupDelegates / DeactivateDelegates, the secondary network's handlers
+//   (un)subscribed; a manager that is not Instance() never subscribes.
 // - OnDestroy: Instance() is cleared when it was this manager.
-// Events of the network arrive in AdNetworkSystem::ProcessInput, on the main thread.
+// Events of both networks arrive in AdNetworkSystem::ProcessInput, on the main thread.
 class AdsPluginScript : public Behaviour {
  private:
   static inline AdsPluginScript* instance = nullptr;  // the one manager, or null; see Instance()
@@ -79,8 +82,13 @@ class AdsPluginScript : public Behaviour {
   // available Right Now Try again Later", CreateAndLoadRewardedAd, logs
   // "Rewarded ad is not ready yet".
   void ShowRewardedAd();
-  // The secondary network's interstitial: not built yet, they do nothing.
+  // The secondary network's interstitial at "Default". Once the network has started: asks it to
+  // cache one, nothing else. Before: switches its automatic caching on, sets its data-use
+  // consent to behavioural use allowed and logs "Is Initialized: " + True/False (whether it has
+  // started by then); nothing is cached on that path.
   void RequestKestrel();
+  // Asks the network to show its interstitial at "Default", without asking first whether one is
+  // cached.
   void ShowKestrel();
 
   // RequestBanner / RequestRectangle by position name (kAdPositionNames: "TopRight"), for scene
@@ -113,15 +121,44 @@ class AdsPluginScript : public Behaviour {
   void HandleRectangleAdClosed();
   void HandleRectangleAdLeftApplication();
 
+  // The secondary network's events, in the order they are subscribed. Each logs one line (see
+  // the .cpp; a location by its name, a bool as True/False), except didPauseClickForConfirmation,
+  // which does nothing. didFailToLoadInterstitial and didCloseInterstitial call RequestKestrel
+  // before their line; the two questions answer showInterstitial / showRewardedVideo.
+  void didInitialize(bool status);
+  void didFailToLoadInterstitial(const std::string& location, const std::string& error);
+  void didDismissInterstitial(const std::string& location);
+  void didCloseInterstitial(const std::string& location);
+  void didClickInterstitial(const std::string& location);
+  void didCacheInterstitial(const std::string& location);
+  bool shouldDisplayInterstitial(const std::string& location);
+  void didDisplayInterstitial(const std::string& location);
+  void didFailToRecordClick(const std::string& location, const std::string& error);
+  void didFailToLoadRewardedVideo(const std::string& location, const std::string& error);
+  void didDismissRewardedVideo(const std::string& location);
+  void didCloseRewardedVideo(const std::string& location);
+  void didClickRewardedVideo(const std::string& location);
+  void didCacheRewardedVideo(const std::string& location);
+  bool shouldDisplayRewardedVideo(const std::string& location);
+  void didCompleteRewardedVideo(const std::string& location, int reward);  // pays nothing
+  void didDisplayRewardedVideo(const std::string& location);
+  void didPauseClickForConfirmation();
+  void willDisplayVideo(const std::string& location);
+
   static void Describe(TypeInfo<AdsPluginScript>& t);
 
  private:
   AdRequest CreateAdRequest() const;  // a fresh request with the test device
-  void SetupDelegates();              // the secondary network's handlers subscribe here
-  void DeactivateDelegates();         // and unsubscribe here
-  // A network handler that calls `handler` while this manager lives.
-  template <class... A>
-  std::function<void(A...)> Bind(void (AdsPluginScript::*handler)(A...));
+  // Subscribes one handler to each of the secondary network's nineteen events, in the order of
+  // the handlers above; DeactivateDelegates unsubscribes them in the same order.
+  void SetupDelegates();
+  void DeactivateDelegates();
+  static void AddLog(const std::string& text);  // to the engine's log, nothing else
+  // A network handler that calls `handler` while this manager lives (answering R() after).
+  template <class R, class... A>
+  std::function<R(A...)> Bind(R (AdsPluginScript::*handler)(A...));
+
+  std::vector<SubscriptionHandle> kestrelSubscriptions;  // in the order subscribed
 };
 
 }  // namespace busline

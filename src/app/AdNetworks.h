@@ -9,19 +9,14 @@ namespace busline {
 
 class AdNetworkSystem;
 
-// The simulated ad networks as the command line and scripts name them. The one place that knows
-// which networks this build has: the secondary network joins here.
+// The simulated ad networks as the command line and scripts name them.
 enum class AdNetworkId { Primary, Secondary };
 
-// Whether this build simulates the network.
-constexpr bool HasAdNetwork(AdNetworkId id) {
-  return id == AdNetworkId::Primary;
-}
 std::string_view AdNetworkName(AdNetworkId id);  // "primary", "secondary"
 
 // How the network answers the loads asked from now on; `message` replaces its default failure
-// message when not empty. False, changing nothing, when this build lacks the network.
-bool SetAdFill(AdNetworkSystem& ads, AdNetworkId id, FillMode mode, const std::string& message);
+// message when not empty.
+void SetAdFill(AdNetworkSystem& ads, AdNetworkId id, FillMode mode, const std::string& message);
 // Every network of this build, with the simulation's own messages (`--ads`).
 void SetAdFillEverywhere(AdNetworkSystem& ads, FillMode mode);
 

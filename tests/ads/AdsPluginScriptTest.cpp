@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kLoadFrames = AdNetwork::kDefaultLoadFrames;
 const std::string kNoVideoToast = "Sorry! no Video is available Right Now Try again Later";
 const std::string kBanerLine = "**************Baner Loaded*************";
+// The secondary network starts itself on frame 10 and the manager logs it.
+const std::string kSecondaryStarted = "didInitialize: True";
 
 std::string ManagerObject(const std::string& id) {
   return R"({"id": ")" + id + R"(", "name": ")" + id +
@@ -67,7 +70,7 @@ TEST_F(AdsManagerTest, StartUpInitialisesTheNetworkAndLoadsOnlyTheFirstRewardedA
   EXPECT_EQ(load.adUnitId, MedaitionSetting::heronRewardedAdId);
   EXPECT_EQ(load.testDevices, std::vector<std::string>{MedaitionSetting::testAdDeviceId});
   AwaitLoads();
-  EXPECT_EQ(world.LogFrom(), "HandleRewardedAdLoaded event received");
+  EXPECT_EQ(world.LogFrom(), kSecondaryStarted + "\nHandleRewardedAdLoaded event received");
   EXPECT_TRUE(manager.rewardedAd->isLoaded());
   EXPECT_EQ(manager.gameObject().scene(), &world.engine().runWideScene());
 }
@@ -146,7 +149,9 @@ TEST_F(AdsManagerTest, ShowRewardedAdThreeTimesWithNothingLoaded) {
   // The replaced ads were dropped, not destroyed: their loads still report.
   const size_t answered = world.log().size();
   AwaitLoads();
-  EXPECT_EQ(world.log().size() - answered, 4u);
+  EXPECT_EQ(std::count(world.log().begin() + answered, world.log().end(),
+                       "HandleRewardedAdLoaded event received"),
+            4);
   EXPECT_TRUE(manager.rewardedAd->isLoaded());
 }
 
@@ -362,7 +367,7 @@ TEST_F(AdsManagerTest, FailedLoadsAreLoggedWithTheMessageAndNotRetried) {
   manager.RequestRectangle(AdPosition::BottomLeft);
   AwaitLoads();
   EXPECT_EQ(world.LogFrom(),
-            kBanerLine +
+            kBanerLine + "\n" + kSecondaryStarted +
                 "\nHandleRewardedAdFailedToLoad event received with message: Server said no"
                 "\nHandleInterstitialFailedToLoad event received with message: Server said no"
                 "\nHandleFailedToReceiveAd event received with message: Server said no"

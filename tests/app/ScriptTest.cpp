@@ -609,8 +609,9 @@ const Case kCases[] = {
      "as in: ads primary nofill \"No ad right now\""},
     {"an unknown fill mode", "ads primary sometimes", 2,
      "case.script:1: expected fill, nofill or fail after ads primary but found \"sometimes\""},
-    {"the secondary network, not in this build", "ads secondary nofill \"x\"", 2,
-     "case.script:1: \"ads secondary\" is not available in this build"},
+    {"a secondary failure without its message", "ads secondary fail", 2,
+     "case.script:1: ads secondary fail needs its failures' message in double quotes (not empty), "
+     "as in: ads secondary fail \"No ad right now\""},
     {"an unknown kind of ad", "until 1 ad banner", 2,
      "case.script:1: expected interstitial, rewarded or secondary after ad but found \"banner\""},
 

@@ -297,10 +297,6 @@ bool ScriptParser::ParseAds(const Tokens& t, ScriptCommand& out, std::string& er
             " \"No ad right now\"";
     return false;
   }
-  if (!HasAdNetwork(out.network)) {
-    error = "\"ads " + what.text + "\" is not available in this build";
-    return false;
-  }
   return true;
 }
 

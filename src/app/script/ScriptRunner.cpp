@@ -234,10 +234,8 @@ bool ScriptRunner::Ads(const ScriptCommand& command) {
   }
   switch (command.ads) {
     case AdsAction::SetFill:
-      if (SetAdFill(*ads, command.network, command.fill, command.message)) return true;
-      // The parser refuses networks this build lacks.
-      return Fail(command, "\"ads " + std::string(AdNetworkName(command.network)) +
-                               "\" is not available in this build");
+      SetAdFill(*ads, command.network, command.fill, command.message);
+      return true;
     case AdsAction::Close:
     case AdsAction::Watch: {
       FullScreenOverlay& overlay = ads->overlay();

@@ -27,7 +27,9 @@ AdNetworkSystem* AdNetworkSystem::Current() {
 }
 
 void AdNetworkSystem::ProcessInput() {
-  primary_.Deliver(ads_internal::CurrentFrame());
+  const int64_t frame = ads_internal::CurrentFrame();
+  primary_.Deliver(frame);
+  secondary_.Deliver(frame);
 }
 
 }  // namespace busline

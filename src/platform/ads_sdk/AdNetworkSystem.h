@@ -2,14 +2,16 @@
 
 #include "platform/ads_sdk/AdNetwork.h"
 #include "platform/ads_sdk/FullScreenOverlay.h"
+#include "platform/ads_sdk/SecondaryAdNetwork.h"
 #include "platform/core/EngineSystem.h"
 
 namespace busline {
 
-// The ad platform of a run: the full-screen overlay and the simulated primary network (the
-// secondary network joins here). It delivers the networks' events once a frame in ProcessInput,
-// after the fixed steps and before Update, on the main thread. One runs at a time; the app adds
-// it to the engine at start, tests add their own.
+// The ad platform of a run: the full-screen overlay and the simulated primary and secondary
+// networks. It delivers the networks' events once a frame in ProcessInput, after the fixed steps
+// and before Update, on the main thread: the primary's first, then the secondary's. One runs at
+// a time; the app adds it to the engine at start, tests add their own. The fill settings of each
+// network are its own: primary().SetFillMode and secondary().SetFillMode.
 class AdNetworkSystem : public EngineSystem {
  public:
   // Becomes the current one; forgets earlier toasts and dialogs (a new run).
@@ -23,12 +25,14 @@ class AdNetworkSystem : public EngineSystem {
 
   FullScreenOverlay& overlay() { return overlay_; }
   AdNetwork& primary() { return primary_; }
+  SecondaryAdNetwork& secondary() { return secondary_; }
 
   void ProcessInput() override;
 
  private:
   FullScreenOverlay overlay_;  // shared by the networks
   AdNetwork primary_{overlay_};
+  SecondaryAdNetwork secondary_{overlay_};
 };
 
 }  // namespace busline
