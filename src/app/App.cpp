@@ -11,6 +11,7 @@
 #include "app/StoreSystem.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
+#include "frontend/FrontendTypes.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
@@ -19,6 +20,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/services/Application.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
@@ -81,8 +84,10 @@ int RunScript(Engine& engine, Store& store, const Script& script, const Options&
 void RegisterAllTypes(TypeRegistry& registry) {
   RegisterUiTypes(registry);
   RegisterAudioTypes(registry);
+  RegisterRenderTypes(registry);
   RegisterStateTypes(registry);
   RegisterAdsTypes(registry);
+  RegisterFrontendTypes(registry);
   RegisterLevelTypes(registry);
   RegisterObjectiveTypes(registry);
 }
@@ -106,6 +111,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   UISystem ui;
   AudioSystem audio(std::make_unique<NullAudioBackend>());
   AdNetworkSystem ads;
+  RenderSystem render;  // the null backend: headless runs draw nothing
   SetAdFillEverywhere(ads, options.ads);
   ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
   Engine engine(assets);
@@ -127,6 +133,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   engine.AddSystem(&ui);
   engine.AddSystem(&audio);
   engine.AddSystem(&ads);
+  engine.AddSystem(&render);
   engine.AddSystem(&storeSystem);
   storeSystem.DrainNews();
 

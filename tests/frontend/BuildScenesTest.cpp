@@ -1,0 +1,228 @@
+// The build's real scenes, loaded from the game's assets folder with every type of the game.
+#include <algorithm>
+#include <optional>
+
+#include "FrontendWorld.h"
+#include "ads/AdsPluginScript.h"
+#include "frontend/SplashController.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace busline::test {
+namespace {
+
+// An engine over the real assets, with the systems the app adds and a fresh in-memory store.
+class RealAssets {
+ public:
+  RealAssets() : engine_(BUSLINE_ASSETS_DIR) {
+    engine_.log().SetEcho(false);
+    RegisterGameTypes(engine_.registry());
+    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&audio_, &ads_, &ui_})
+      engine_.AddSystem(s);
+    Prefs::Install(store_.get());
+    Time::setTimeScale(1);
+  }
+  ~RealAssets() {
+    Prefs::Install(nullptr);
+    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui_, &ads_, &audio_})
+      engine_.RemoveSystem(s);
+  }
+  RealAssets(const RealAssets&) = delete;
+  RealAssets& operator=(const RealAssets&) = delete;
+
+  Engine& engine() { return engine_; }
+  const std::vector<std::string>& build() { return engine_.scenes().buildScenes(); }
+  std::string scene() { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
+  bool Load(const std::string& name, std::string& error) {
+    return engine_.scenes().LoadNow(name, error);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      engine_.RunFrame(1.0 / 60.0);
+  }
+  // Lines that report a missing reference or sound source, from line `from` on.
+  std::vector<std::string> Missing(size_t from = 0) {
+    std::vector<std::string> out;
+    const auto& lines = engine_.log().lines();
+    for (size_t i = from; i < lines.size(); ++i) {
+      if (lines[i].find("missing") != std::string::npos ||
+          lines[i].find("no sound source") != std::string::npos)
+        out.push_back(lines[i]);
+    }
+    return out;
+  }
+  // A finger on the centre of the object's rect for one frame, lifted the next, as a player
+  // taps. True when the touch reached the object (or something inside it), false when the
+  // object is hidden, off screen (no touch then) or something lies over it.
+  bool Tap(const std::string& path) {
+    GameObject* o = engine_.activeScene()->FindPath(path);
+    if (!o || !ui_.IsVisible(*o)) return false;
+    const Rect r = *ui_.ScreenRectOf(*o);
+    const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const Vector2 screen = ui_.screenSize();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return false;
+    bool reached = false;
+    for (GameObject* hit = ui_.HitTest(centre); hit && !reached; hit = hit->parent())
+      reached = hit == o;
+    engine_.input().SetPointer({0, centre, true, true, false});
+    Step();
+    engine_.input().ReleasePointer(0);
+    Step();
+    return reached;
+  }
+  // A finger down at the object's centre, moved by `delta` screen pixels over `frames` frames,
+  // then lifted.
+  void Drag(const std::string& path, Vector2 delta, int frames) {
+    GameObject* o = engine_.activeScene()->FindPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    const Rect r = *ui_.ScreenRectOf(*o);
+    const Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
+    engine_.input().SetPointer({0, from, true, true, false});
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+      engine_.input().SetPointer(
+          {0, from + delta * (static_cast<float>(i) / frames), false, true, false});
+      Step();
+    }
+    engine_.input().ReleasePointer(0);
+    Step();
+  }
+  // Frames until the active scene is `name`, at most `frames`; nullopt when it never is.
+  std::optional<int> FramesUntil(const std::string& name, int frames) {
+    for (int i = 0; i <= frames; ++i) {
+      if (scene() == name) return i;
+      Step();
+    }
+    return std::nullopt;
+  }
+  bool Active(const std::string& path) {
+    GameObject* o = engine_.activeScene()->FindPath(path);
+    return o && o->activeInHierarchy();
+  }
+
+ private:
+  Engine engine_;
+  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  AudioSystem audio_;
+  AdNetworkSystem ads_;
+  UISystem ui_;
+};
+
+TEST(BuildScenes, TheListStartsWithTheSplashAndHoldsEveryScreenAndLevel) {
+  RealAssets game;
+  std::string error;
+  ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+  std::vector<std::string> wanted = {"MainMenu",       "ModeSelection",
+                                     "LevelSelection", "Environment Selection",
+                                     "BusSelection",   "CityStuntMode"};
+  for (int n = 1; n <= 15; ++n)
+    wanted.push_back("Level" + std::to_string(n));
+  for (const std::string& name : wanted)
+    EXPECT_NE(game.engine().scenes().BuildIndexOf(name), -1) << name;
+  ASSERT_FALSE(game.build().empty());
+  ASSERT_TRUE(game.Load(game.build()[0], error)) << error;
+  EXPECT_NE(FindObjectOfType<SplashController>(), nullptr);
+  EXPECT_NE(AdsPluginScript::Instance(), nullptr);
+}
+
+TEST(BuildScenes, EverySceneLoadsAfterTheSplashAndRunsWithoutMissingReferences) {
+  std::vector<std::string> build;
+  {
+    RealAssets game;
+    std::string error;
+    ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+    build = game.build();
+  }
+  for (const std::string& name : build) {
+    SCOPED_TRACE(name);
+    RealAssets game;
+    std::string error;
+    ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+    ASSERT_TRUE(game.Load(build[0], error)) << error;  // the ad manager, as at launch
+    game.Step();
+    ASSERT_TRUE(game.Load(name, error)) << error;
+    game.Step(5);
+    EXPECT_EQ(game.scene(), name);
+    EXPECT_EQ(game.Missing(), std::vector<std::string>{});
+    GameObject* click = FindObject("buttonclick");
+    ASSERT_NE(click, nullptr) << "every screen holds the click sound";
+    ASSERT_NE(click->GetComponent<AudioSource>(), nullptr);
+    EXPECT_EQ(click->GetComponent<AudioSource>()->clip, "click");
+  }
+}
+
+// The level mode from launch to a level, by taps on the real screens.
+TEST(BuildScenes, ALevelRunTappedThroughTheRealScreens) {
+  RealAssets game;
+  std::string error;
+  ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+  ASSERT_TRUE(game.Load(game.build()[0], error)) << error;
+  EXPECT_TRUE(game.FramesUntil("MainMenu", 212).has_value());
+  game.Step();
+  ASSERT_TRUE(game.Tap("Canvas/MainMenuButtons/Play"));
+  ASSERT_EQ(game.scene(), "ModeSelection");
+  game.Step();
+  ASSERT_TRUE(game.Tap("Canvas/LevelModeButton"));
+  EXPECT_EQ(Prefs::GetInt("SelectedMode", 0), 2);
+  ASSERT_EQ(game.scene(), "ModeSelection");
+  EXPECT_TRUE(game.Active("Loading"));
+  EXPECT_FALSE(game.Tap("Canvas/Back")) << "the loading panel covers the screen";
+  ASSERT_TRUE(game.FramesUntil("LevelSelection", 5).has_value());
+  game.Step();
+  EXPECT_TRUE(game.Active("Canvas/Levels/Level2/Lock"));
+  EXPECT_FALSE(game.Active("Canvas/Levels/Level1/Lock"));
+  ASSERT_TRUE(game.Tap("Canvas/Levels/Level2"));
+  EXPECT_TRUE(game.Active("Canvas/LockDialog"));
+  ASSERT_TRUE(game.Tap("Canvas/LockDialog/Close"));
+  EXPECT_FALSE(game.Active("Canvas/LockDialog"));
+  ASSERT_TRUE(game.Tap("Canvas/Levels/Level1"));
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel", 0), 1);
+  EXPECT_FALSE(game.Tap("Canvas/Back")) << "the loading panel takes the touch";
+  ASSERT_TRUE(game.FramesUntil("BusSelection", 125).has_value());
+  game.Step();
+  EXPECT_EQ(FindObject("cashText")->GetComponent<Text>()->text, " 0");
+  ASSERT_TRUE(game.Tap("Canvas/RightArrow"));
+  EXPECT_TRUE(game.Active("Canvas/locked"));
+  EXPECT_EQ(FindObject("BusPrice")->GetComponent<Text>()->text, "1000coins");
+  ASSERT_TRUE(game.Tap("Canvas/Select"));
+  EXPECT_TRUE(game.Active("Canvas/NotEnoughCashDialog"));
+  EXPECT_FALSE(game.Tap("Canvas/LeftArrow")) << "the dialog covers the arrows";
+  ASSERT_TRUE(game.Tap("Canvas/NotEnoughCashDialog/Ok"));
+  ASSERT_TRUE(game.Tap("Canvas/LeftArrow"));
+  ASSERT_TRUE(game.Tap("Canvas/Select"));
+  EXPECT_EQ(Prefs::GetInt("SelectedBus", 0), 1);
+  EXPECT_TRUE(game.FramesUntil("Level1", 125).has_value());
+  EXPECT_EQ(game.Missing(), std::vector<std::string>{});
+}
+
+// The environment variant: the level list scrolls, a level leads to the environment screen and
+// an environment to the garage.
+TEST(BuildScenes, TheEnvironmentVariantTappedThroughTheRealScreens) {
+  RealAssets game;
+  std::string error;
+  ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+  ASSERT_TRUE(game.Load("LevelSelectionScroll", error)) << error;
+  game.Step();
+  EXPECT_FALSE(game.Tap("Canvas/Viewport/Levels/Level12")) << "off screen at first";
+  auto& row = *FindObject("Levels")->GetComponent<RectTransform>();
+  game.Drag("Canvas/Viewport", {-2000, 0}, 10);
+  EXPECT_FLOAT_EQ(row.anchoredPosition.x, -2000);
+  game.Drag("Canvas/Viewport", {-9000, 0}, 10);
+  const float end = row.anchoredPosition.x;
+  EXPECT_LT(end, -2000);
+  game.Drag("Canvas/Viewport", {-500, 0}, 5);
+  EXPECT_FLOAT_EQ(row.anchoredPosition.x, end) << "held at the end of the row";
+  ASSERT_TRUE(game.Tap("Canvas/Viewport/Levels/Level12"));
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel", 0), 12);
+  ASSERT_EQ(game.scene(), "Environment Selection");
+  game.Step();
+  ASSERT_TRUE(game.Tap("Canvas/Environment3"));
+  EXPECT_EQ(GameConstants::enviormentNo, 3);
+  EXPECT_EQ(game.scene(), "BusSelection");
+  EXPECT_EQ(game.Missing(), std::vector<std::string>{});
+  GameConstants::enviormentNo = 1;
+}
+
+}  // namespace
+}  // namespace busline::test
