@@ -74,6 +74,10 @@ class Component {
   bool isActiveAndEnabled() const;
   bool destroyed() const { return pendingDestroy_; }
   bool CompareTag(std::string_view tag) const;
+  // For systems that deliver hooks of their own (physics callbacks) by the engine's rules: the
+  // Hook bits this type overrides, and whether Start has run.
+  uint32_t hooks() const { return hooks_; }
+  bool started() const { return started_; }
 
   // Scheduled calls of this component's own operations by name, in game seconds.
   void Invoke(std::string_view operation, float delaySeconds);

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace busline {
+
+class TypeRegistry;
+
+// Rigidbody, Collider, BoxCollider, WheelCollider.
+void RegisterPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace busline

@@ -1,0 +1,22 @@
+#include "platform/vehicles/VehicleTypes.h"
+
+#include "platform/core/TypeInfo.h"
+#include "platform/vehicles/FollowCameraController.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleDamage.h"
+#include "platform/vehicles/VehicleInput.h"
+#include "platform/vehicles/VehicleManager.h"
+#include "platform/vehicles/VehicleTelemetry.h"
+
+namespace busline {
+
+void RegisterVehicleTypes(TypeRegistry& r) {
+  r.Register<VehicleController>("VehicleController");
+  r.Register<VehicleInput>("VehicleInput");
+  r.Register<VehicleManager>("VehicleManager");
+  r.Register<FollowCameraController>("FollowCameraController");
+  r.Register<VehicleTelemetry>("VehicleTelemetry");
+  r.Register<VehicleDamage>("VehicleDamage");
+}
+
+}  // namespace busline

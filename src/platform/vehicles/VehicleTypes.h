@@ -1,0 +1,11 @@
+#pragma once
+
+namespace busline {
+
+class TypeRegistry;
+
+// VehicleController, VehicleInput, VehicleManager, FollowCameraController, VehicleTelemetry,
+// VehicleDamage. The game's extensions register after these (their Describe names the base).
+void RegisterVehicleTypes(TypeRegistry& registry);
+
+}  // namespace busline
