@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VirtualJoystick.h"
 
 namespace busline {
 
@@ -34,6 +36,12 @@ void AfterLoad(TypeDesc& type, std::string_view field,
     return;
   }
   EngineFatal(type.name + " has no field " + std::string(field));
+}
+
+std::string Number(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
 }
 
 }  // namespace
@@ -58,6 +66,17 @@ void RegisterUiTypes(TypeRegistry& registry) {
                            g.alpha = Mathf::Clamp01(g.alpha);
                            return true;
                          });
+  TypeDesc& joystick = registry.Register<VirtualJoystick>("VirtualJoystick");
+  AfterLoad<VirtualJoystick>(joystick, "handleRange", [](VirtualJoystick& j, std::string& error) {
+    if (j.handleRange > 0) return true;
+    error = "expected a range above 0, found " + Number(j.handleRange);
+    return false;
+  });
+  AfterLoad<VirtualJoystick>(joystick, "deadZone", [](VirtualJoystick& j, std::string& error) {
+    if (j.deadZone >= 0 && j.deadZone <= 1) return true;
+    error = "expected 0 to 1, found " + Number(j.deadZone);
+    return false;
+  });
 }
 
 }  // namespace busline

@@ -1,12 +1,15 @@
 #include "platform/vehicles/VehicleTypes.h"
 
 #include "platform/core/TypeInfo.h"
+#include "platform/vehicles/CharacterUserControl.h"
 #include "platform/vehicles/FollowCameraController.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleDamage.h"
 #include "platform/vehicles/VehicleInput.h"
 #include "platform/vehicles/VehicleManager.h"
 #include "platform/vehicles/VehicleTelemetry.h"
+#include "platform/vehicles/WalkingCharacter.h"
+#include "platform/vehicles/WaypointMover.h"
 
 namespace busline {
 
@@ -17,6 +20,9 @@ void RegisterVehicleTypes(TypeRegistry& r) {
   r.Register<FollowCameraController>("FollowCameraController");
   r.Register<VehicleTelemetry>("VehicleTelemetry");
   r.Register<VehicleDamage>("VehicleDamage");
+  r.Register<WaypointMover>("WaypointMover");
+  r.Register<WalkingCharacter>("WalkingCharacter");
+  r.Register<CharacterUserControl>("CharacterUserControl");
 }
 
 }  // namespace busline

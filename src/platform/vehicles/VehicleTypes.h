@@ -5,7 +5,8 @@ namespace busline {
 class TypeRegistry;
 
 // VehicleController, VehicleInput, VehicleManager, FollowCameraController, VehicleTelemetry,
-// VehicleDamage. The game's extensions register after these (their Describe names the base).
+// VehicleDamage, WaypointMover, WalkingCharacter, CharacterUserControl. The game's extensions
+// register after these (their Describe names the base).
 void RegisterVehicleTypes(TypeRegistry& registry);
 
 }  // namespace busline
