@@ -9,6 +9,7 @@
 #include "app/AdNetworks.h"
 #include "app/Options.h"
 #include "app/StoreSystem.h"
+#include "app/WindowRunner.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
 #include "frontend/FrontendTypes.h"
@@ -20,6 +21,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/Application.h"
@@ -27,7 +30,9 @@
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicles/VehicleTypes.h"
 #include "state/StateTypes.h"
+#include "vehicle/VehicleFeatureTypes.h"
 
 #ifndef BUSLINE_ASSETS_DIR
 #define BUSLINE_ASSETS_DIR "assets"
@@ -85,20 +90,23 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterUiTypes(registry);
   RegisterAudioTypes(registry);
   RegisterRenderTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterVehicleTypes(registry);
   RegisterStateTypes(registry);
   RegisterAdsTypes(registry);
   RegisterFrontendTypes(registry);
   RegisterLevelTypes(registry);
   RegisterObjectiveTypes(registry);
+  RegisterVehicleFeatureTypes(registry);
 }
 
 int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
   Options options;
   if (auto code = ParseOptions(argc, argv, options)) return *code;
-  if (!options.headless) {
-    return Fail("the window is not available in this build; run with --headless");
+  if (!options.headless && !options.script.empty()) {
+    return Fail("automation scripts run headless for now; add --headless");
   }
-  Application::SetHeadless(true);
+  Application::SetHeadless(options.headless);
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -106,12 +114,23 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
 
   const std::filesystem::path assets =
       options.assetsDir.empty() ? std::filesystem::path(BUSLINE_ASSETS_DIR) : options.assetsDir;
+  // The window first: its GL context must outlive the backend that draws on it.
+  std::unique_ptr<WindowRunner> window;
+  std::unique_ptr<RenderBackend> backend;  // null: the null one
+  if (!options.headless) {
+    std::string error;
+    window = WindowRunner::Open(
+        {"Busline", options.width, options.height, options.fullscreen, false}, error);
+    if (window) backend = window->CreateBackend(error);
+    if (!backend) return Fail(error + "; run with --headless");
+  }
   // Declared before the engine so that they outlive it: its objects reach them while it tears
   // down (a source stops its voice, an ad leaves the screen).
   UISystem ui;
   AudioSystem audio(std::make_unique<NullAudioBackend>());
   AdNetworkSystem ads;
-  RenderSystem render;  // the null backend: headless runs draw nothing
+  PhysicsWorld physics;
+  RenderSystem render(std::move(backend));  // headless: the null backend, which draws nothing
   SetAdFillEverywhere(ads, options.ads);
   ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
   Engine engine(assets);
@@ -130,6 +149,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
 
   InstalledStore installed(Store::Open(dataDir / kStoreFile));
   StoreSystem storeSystem(installed.store());
+  engine.AddSystem(&physics);
   engine.AddSystem(&ui);
   engine.AddSystem(&audio);
   engine.AddSystem(&ads);
@@ -153,9 +173,13 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
     engine.log().Append(loadError);
     return false;
   };
-  const int code = options.script.empty()
-                       ? RunHeadless(engine, options, launch)
-                       : RunScript(engine, installed.store(), script, options, launch);
+  const int code = !options.script.empty()
+                       ? RunScript(engine, installed.store(), script, options, launch)
+                   : window ? window->Run(engine, ui, installed.store(), launch, options.frames)
+                            : RunHeadless(engine, options, launch);
+  if (!options.screenshot.empty() && !render.CaptureScreenshot(options.screenshot.string())) {
+    engine.log().Append("the screenshot " + options.screenshot.string() + " was not written");
+  }
   if (!installed.store().FlushAndWait()) {
     engine.log().Append("settings: not every change reached " + (dataDir / kStoreFile).string());
   }

@@ -27,6 +27,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_option("--dt", options.dt, "Seconds per headless frame (default 1/60)")
       ->check(CLI::Range(1e-4, 1.0));
   app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  std::string resolution = std::to_string(options.width) + "x" + std::to_string(options.height);
+  app.add_option("--resolution", resolution, "Window size WxH in points (default 1280x720)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int w = 0, h = 0;
+            return ParseResolution(text, w, h) ? std::string() : "expected WxH, such as 1920x1080";
+          },
+          "WxH"));
+  app.add_flag("--fullscreen", options.fullscreen, "Open the window over the whole desktop");
+  app.add_option("--screenshot", options.screenshot,
+                 "At the end of the run, write the last frame as a PNG (window only)");
   std::string ads(FillModeName(options.ads));
   app.add_option("--ads", ads, "How the simulated ad networks answer: fill, nofill or fail")
       ->check(
@@ -42,7 +53,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return 2;
   }
   options.ads = *ParseFillMode(ads);  // checked above
+  ParseResolution(resolution, options.width, options.height);
   return std::nullopt;
+}
+
+bool ParseResolution(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%n", &w, &x, &h, &used) != 3 ||
+      used != static_cast<int>(text.size()) || (x != 'x' && x != 'X')) {
+    return false;
+  }
+  constexpr int kMaxSide = 16384;
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 std::filesystem::path ResolveDataDir(const std::filesystem::path& override) {

@@ -19,7 +19,15 @@ struct Options {
   double dt = 1.0 / 60.0;           // seconds of unscaled time per headless frame
   std::optional<int64_t> frames;    // stop after this many frames
   FillMode ads = FillMode::Fill;    // how every simulated ad network answers, from launch
+  int width = 1280;                 // the window's size in points (--resolution WxH), 1..16384
+  int height = 720;
+  bool fullscreen = false;  // the window covers the desktop
+  std::filesystem::path
+      screenshot;  // a PNG of the last frame drawn, written at the end; empty: none
 };
+
+// "1280x720" -> 1280, 720; false for anything else (sides 1..16384).
+bool ParseResolution(const std::string& text, int& width, int& height);
 
 // Parses argv. Returns an exit code when the program should stop now (0 after --help or
 // --version, 2 for bad flags or values, with the message printed), or nullopt to go on.

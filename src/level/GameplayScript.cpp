@@ -128,6 +128,38 @@ void GameplayScript::ShowAd() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }
 
+void GameplayScript::CallNitro(const char* handler, const char* operation) {
+  const TypeDesc* type = Engine::Get().registry().Find("VehicleNitro");
+  Component* nitro = nullptr;
+  if (type) {
+    Engine::Get().ForEachObject(
+        [&](GameObject& o) {
+          nitro = o.GetComponent(*type);
+          return nitro == nullptr;
+        },
+        false);
+  }
+  const MethodInfo* method = nitro ? type->FindMethod(operation) : nullptr;
+  if (!method) {
+    if (!reportedNoNitro_)
+      Log::Write(gameObject().path() + ": GameplayScript." + handler +
+                 ": no active VehicleNitro in the scene");
+    reportedNoNitro_ = true;
+    return;
+  }
+  method->call(*nitro, {});
+}
+
+void GameplayScript::NitroButtonClickedDown() {
+  CallNitro("NitroButtonClickedDown", "NitroButtonClickedDown1");
+  nitrobuttonsound.With([](AudioSource& s) { s.Play(); });
+}
+
+void GameplayScript::NitroButtonClickedUp() {
+  CallNitro("NitroButtonClickedUp", "NitroButtonClickedUp1");
+  nitrobuttonsound.With([](AudioSource& s) { s.Stop(); });
+}
+
 std::string GameplayScript::ToMinuteSeconds(float time) {
   const int i = static_cast<int>(time);  // toward zero
   const int minutes = i / 60;
@@ -158,7 +190,9 @@ void GameplayScript::Describe(TypeInfo<GameplayScript>& t) {
       .method("ShowGameOver", &GameplayScript::ShowGameOver)
       .method("ShowAdGamefail", &GameplayScript::ShowAdGamefail)
       .method("pausebuttonclicked", &GameplayScript::pausebuttonclicked)
-      .method("ShowAd", &GameplayScript::ShowAd);
+      .method("ShowAd", &GameplayScript::ShowAd)
+      .method("NitroButtonClickedDown", &GameplayScript::NitroButtonClickedDown)
+      .method("NitroButtonClickedUp", &GameplayScript::NitroButtonClickedUp);
 }
 
 }  // namespace busline

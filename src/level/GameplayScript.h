@@ -49,6 +49,11 @@ class GameplayScript : public Behaviour {
   void ShowAdGamefail();      // ShowGameOver 2 s of game time later
   void pausebuttonclicked();  // mute, freeze, hide the controls, show the pause dialog
   void ShowAd();              // the ad manager's interstitial
+  // The nitro button held and released: the scene's first active VehicleNitro (the driven bus's)
+  // boosts or stops, and `nitrobuttonsound` plays or stops. The nitro component belongs to the
+  // vehicle features, which build on this module, so it is reached by its registered type name.
+  void NitroButtonClickedDown();
+  void NitroButtonClickedUp();
   // "2 : 05" from 125.4 s: whole seconds, minutes without leading zeros.
   static std::string ToMinuteSeconds(float time);
 
@@ -57,7 +62,9 @@ class GameplayScript : public Behaviour {
 
  private:
   void ApplyOppositeLayout();
-  float currentTime = 0;  // seconds left; loaded from LevelTime at the start
+  void CallNitro(const char* handler, const char* operation);
+  float currentTime = 0;          // seconds left; loaded from LevelTime at the start
+  bool reportedNoNitro_ = false;  // a press without a nitro component is logged once
 };
 
 }  // namespace busline

@@ -1,11 +1,17 @@
 #include "level/LevelTypes.h"
 
+#include "level/Arrow.h"
+#include "level/BusCameraController.h"
+#include "level/CarPointerScript.h"
 #include "level/GameCompleteScript.h"
 #include "level/GameFailScript.h"
 #include "level/GameplayScript.h"
 #include "level/PauseMenuScript.h"
 #include "level/SpeedMeter.h"
+#include "level/SpeedPublisher.h"
 #include "level/SteeringWheel.h"
+#include "level/VehicleRoster.h"
+#include "level/VehicleTouchInput.h"
 
 namespace busline {
 
@@ -16,6 +22,12 @@ void RegisterLevelTypes(TypeRegistry& registry) {
   registry.Register<GameFailScript>("GameFailScript");
   registry.Register<SteeringWheel>("SteeringWheel");
   registry.Register<SpeedMeter>("SpeedMeter");
+  registry.Register<VehicleRoster>("VehicleRoster");
+  registry.Register<VehicleTouchInput>("VehicleTouchInput");
+  registry.Register<SpeedPublisher>("SpeedPublisher");
+  registry.Register<BusCameraController>("BusCameraController");
+  registry.Register<CarPointerScript>("CarPointerScript");
+  registry.Register<Arrow>("Arrow");
 }
 
 }  // namespace busline

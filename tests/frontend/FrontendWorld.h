@@ -15,12 +15,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicles/VehicleTypes.h"
 #include "state/GameConstants.h"
 #include "state/StateTypes.h"
+#include "vehicle/VehicleFeatureTypes.h"
 
 namespace busline::test {
 
@@ -28,11 +32,15 @@ namespace busline::test {
 inline void RegisterGameTypes(TypeRegistry& r) {
   RegisterUiTypes(r);
   RegisterAudioTypes(r);
+  RegisterRenderTypes(r);
+  RegisterPhysicsTypes(r);
+  RegisterVehicleTypes(r);
   RegisterStateTypes(r);
   RegisterAdsTypes(r);
+  RegisterFrontendTypes(r);
   RegisterLevelTypes(r);
   RegisterObjectiveTypes(r);
-  RegisterFrontendTypes(r);
+  RegisterVehicleFeatureTypes(r);
 }
 
 // The shared click sound as every screen holds it.

@@ -5,11 +5,13 @@
 #include "level/SpeedMeter.h"
 #include "level/SteeringWheel.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace busline::test {
 namespace {
@@ -63,6 +65,8 @@ class DashboardTest : public ::testing::Test {
   TestWorld world{[](TypeRegistry& r) {
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterVehicleTypes(r);
     RegisterLevelTypes(r);
     r.Register<SteerProbe>("SteerProbe");
   }};

@@ -14,10 +14,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicles/VehicleTypes.h"
 #include "state/StateTypes.h"
 
 namespace busline::test {
@@ -28,6 +30,8 @@ void RegisterGame(TypeRegistry& r) {
   RegisterAudioTypes(r);
   RegisterStateTypes(r);
   RegisterAdsTypes(r);
+  RegisterPhysicsTypes(r);
+  RegisterVehicleTypes(r);
   RegisterLevelTypes(r);
   RegisterObjectiveTypes(r);
 }

@@ -1,0 +1,153 @@
+#include "platform/render/gl/GlUiPass.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace busline {
+
+namespace {
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+Color WithAlpha(Color c, float alpha) {
+  c.a *= alpha;
+  return c;
+}
+
+// Until sprites have textures, a named sprite is a muted colour of its own (from a hash of the
+// name), so that white images and the white labels on them stay apart on screen.
+Color PlaceholderTint(const std::string& sprite) {
+  uint32_t h = 2166136261u;
+  for (const unsigned char c : sprite)
+    h = (h ^ c) * 16777619u;
+  const float hue = static_cast<float>(h % 360u) / 60.0f;
+  const float s = 0.45f, v = 0.55f;
+  const float c = v * s, x = c * (1 - std::abs(std::fmod(hue, 2.0f) - 1)), m = v - c;
+  const int sector = static_cast<int>(hue);
+  const float rgb[6][3] = {{c, x, 0}, {x, c, 0}, {0, c, x}, {0, x, c}, {x, 0, c}, {c, 0, x}};
+  return {rgb[sector][0] + m, rgb[sector][1] + m, rgb[sector][2] + m, 1};
+}
+
+Color Tinted(Color c, const std::string& sprite) {
+  if (sprite.empty()) return c;
+  const Color t = PlaceholderTint(sprite);
+  return {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+}
+
+}  // namespace
+
+GlUiPass::~GlUiPass() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteTextures(1, &texture_);
+}
+
+bool GlUiPass::Create(const std::string& fontPath, std::string& error) {
+  atlas_ = GlyphAtlas::Load(fontPath, error);
+  if (!atlas_) return false;
+  layout_ = std::make_unique<TextLayout>(*atlas_);
+  if (!program_.Build("ui", kUiVertex, kUiFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  constexpr GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+  glBindVertexArray(0);
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED,
+               GL_UNSIGNED_BYTE, atlas_->pixels().data());
+  atlas_->MarkClean();
+  if (!GlProgram::CheckErrors("creating the UI pass")) {
+    error = "the UI pass could not be set up (see the log)";
+    return false;
+  }
+  return true;
+}
+
+void GlUiPass::Build(const std::vector<UiDrawable>& drawables) {
+  batch_.Clear();
+  for (const UiDrawable& d : drawables) {
+    if (d.image) {
+      const Image& image = *d.image;
+      batch_.AddImage(d.rect, image.fillMethod, image.fillAmount(),
+                      WithAlpha(Tinted(image.color, image.sprite), d.alpha));
+    } else if (d.text) {
+      const Text& text = *d.text;
+      const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * d.scale));
+      layout_->Add(text.text, d.rect, px, text.alignment, WithAlpha(text.color, d.alpha), batch_);
+    }
+  }
+}
+
+void GlUiPass::UploadAtlas() {
+  if (!atlas_->dirty()) return;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED,
+                  GL_UNSIGNED_BYTE, atlas_->pixels().data());
+  atlas_->MarkClean();
+}
+
+void GlUiPass::Draw(const std::vector<UiDrawable>& drawables, int width, int height) {
+  Build(drawables);
+  if (batch_.vertices().empty()) return;
+  UploadAtlas();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program_.Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex)),
+               batch_.vertices().data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices().size()));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace busline

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlyphAtlas.h"
+#include "platform/render/gl/TextLayout.h"
+#include "platform/render/gl/UiBatch.h"
+#include "platform/ui/UISystem.h"
+
+namespace busline {
+
+// The UI on top of the scene: every Image as a rect of its colour cut by its fill (sprites have
+// no textures yet: a named sprite multiplies the colour by a muted shade of its own, from a hash
+// of the name, so that white buttons and their white labels stay readable), every Text through the
+// glyph atlas at fontSize times the canvas scale, each multiplied by its CanvasGroups' alpha, in
+// UISystem's order, as one batched draw call. Needs a current GL 3.3 context from Create to
+// destruction.
+class GlUiPass {
+ public:
+  GlUiPass() = default;
+  ~GlUiPass();
+  GlUiPass(const GlUiPass&) = delete;
+  GlUiPass& operator=(const GlUiPass&) = delete;
+
+  // Loads the font (a TrueType file) and sets up the GL objects; false with the reason.
+  bool Create(const std::string& fontPath, std::string& error);
+  // Draws over the bound framebuffer of `width` x `height` pixels, without depth.
+  void Draw(const std::vector<UiDrawable>& drawables, int width, int height);
+
+  // The last Draw's triangles, for tests.
+  const UiBatch& batch() const { return batch_; }
+
+ private:
+  void Build(const std::vector<UiDrawable>& drawables);
+  void UploadAtlas();
+
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<TextLayout> layout_;
+  UiBatch batch_;
+  GlProgram program_;
+  GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
+};
+
+}  // namespace busline

@@ -1,0 +1,301 @@
+// A real level scene (the game's assets): the roster puts the chosen bus under the level
+// screen's controls, and the controls' scene bindings reach it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DriveTypes.h"
+#include "level/BusCameraController.h"
+#include "level/GameplayScript.h"
+#include "level/VehicleRoster.h"
+#include "level/VehicleTouchInput.h"
+#include "objectives/ObjectiveDialogScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleKeyboardAxes.h"
+#include "vehicle/VehicleNitro.h"
+
+namespace busline::test {
+namespace {
+
+constexpr const char* kUi = "LevelUI/Canvas/";
+
+// Level3 from the game's assets with the systems the app adds and a fresh in-memory store whose
+// settings are given before the scene loads.
+class RealLevel {
+ public:
+  explicit RealLevel(std::initializer_list<std::pair<const char*, int>> settings,
+                     const std::string& scene = "Level3") {
+    engine_.log().SetEcho(false);
+    RegisterDriveTypes(engine_.registry());
+    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics_, &audio_, &ui_})
+      engine_.AddSystem(s);
+    Prefs::Install(store_.get());
+    for (auto [key, value] : settings)
+      Prefs::SetInt(key, value);
+    Time::setTimeScale(1);
+    VehicleKeyboardAxes::Shared() = {};
+    std::string error;
+    EXPECT_TRUE(engine_.scenes().ReadBuild(error)) << error;
+    loaded_ = engine_.scenes().LoadNow(scene, error);
+    EXPECT_TRUE(loaded_) << error;
+    if (loaded_) Step();
+  }
+  ~RealLevel() {
+    Prefs::Install(nullptr);
+    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui_, &audio_, &physics_})
+      engine_.RemoveSystem(s);
+  }
+  RealLevel(const RealLevel&) = delete;
+  RealLevel& operator=(const RealLevel&) = delete;
+
+  bool loaded() const { return loaded_; }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      engine_.RunFrame(1.0 / 60.0);
+  }
+  GameObject& Object(const std::string& path) {
+    GameObject* o = engine_.activeScene()->FindPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Object(path).GetComponent<T>();
+    if (!c) throw std::runtime_error(path + " lacks the component");
+    return *c;
+  }
+  VehicleController& Bus(int number) {
+    return Get<VehicleController>("Cars/Bus" + std::to_string(number));
+  }
+  VehicleTouchInput& input() { return Get<VehicleTouchInput>("LevelUI/BusInput"); }
+  VehicleRoster& roster() { return Get<VehicleRoster>("LevelUI/VehicleRoster"); }
+  BusCameraController& camera() { return Get<BusCameraController>("LevelUI/MainCamera"); }
+  // The objective dialog's OK: the level starts and its controls show.
+  void Ok() {
+    FindObjectOfType<ObjectiveDialogScript>()->OkButtonClicked();
+    Step();
+  }
+  // The centre of a control on the screen; (-1, -1) when it is hidden.
+  Vector2 CentreOf(const std::string& path) {
+    const GameObject& o = Object(path);
+    if (!ui_.IsVisible(o)) return {-1, -1};
+    const Rect r = *ui_.ScreenRectOf(o);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  // A finger on a control (at its centre, or `offset` from it), held until Lift; false when the
+  // touch does not reach the control.
+  bool Press(const std::string& path, Vector2 offset = {}) {
+    const GameObject& o = Object(path);
+    if (!ui_.IsVisible(o)) return false;
+    const Vector2 at = CentreOf(path) + offset;
+    bool reached = false;
+    for (GameObject* hit = ui_.HitTest(at); hit && !reached; hit = hit->parent())
+      reached = hit == &o;
+    engine_.input().SetPointer({0, at, true, true, false});
+    Step();
+    return reached;
+  }
+  void MoveTo(Vector2 at) {
+    engine_.input().SetPointer({0, at, false, true, false});
+    Step();
+  }
+  void Lift() {
+    engine_.input().ReleasePointer(0);
+    Step();
+  }
+  bool Tap(const std::string& path) {
+    const bool reached = Press(path);
+    Lift();
+    return reached;
+  }
+  std::string LogFrom(size_t from) {
+    std::string out;
+    const auto& lines = engine_.log().lines();
+    for (size_t i = from; i < lines.size(); ++i)
+      out += (out.empty() ? "" : "\n") + lines[i];
+    return out;
+  }
+
+ private:
+  // Declared before the engine, so that they outlive it.
+  PhysicsWorld physics_;
+  AudioSystem audio_;
+  UISystem ui_;
+  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  Engine engine_{BUSLINE_ASSETS_DIR};
+  bool loaded_ = false;
+};
+
+// "on" when the vehicle's controls are on, else "off brake 1" and the like.
+std::string Controls(const VehicleController& v) {
+  if (v.controlsEnabled()) return "on";
+  return "off brake " + std::to_string(static_cast<int>(v.brakeInput)) + " throttle " +
+         std::to_string(static_cast<int>(v.throttleInput));
+}
+
+TEST(DriveTest, EachBusOfTheGarageIsActivatedSelectedFollowedAndDriven) {
+  for (int chosen = 1; chosen <= 6; ++chosen) {
+    SCOPED_TRACE("SelectedBus " + std::to_string(chosen));
+    RealLevel level({{"SelectedBus", chosen}, {"SelectedMode", 2}});
+    ASSERT_TRUE(level.loaded());
+    ASSERT_EQ(level.Object("Cars").childCount(), 6u);
+    EXPECT_EQ(level.roster().selectedIndex(), chosen - 1);
+    EXPECT_EQ(level.roster().defaultVehicle, chosen - 1);
+    for (int n = 1; n <= 6; ++n) {
+      SCOPED_TRACE("bus " + std::to_string(n));
+      VehicleController& bus = level.Bus(n);
+      EXPECT_EQ(level.roster().vehicles[static_cast<size_t>(n - 1)].Peek(), &bus);
+      EXPECT_EQ(bus.gameObject().activeSelf(), n == chosen);
+      EXPECT_EQ(Controls(bus), n == chosen ? "on" : "off brake 1 throttle 0");
+    }
+    VehicleController& bus = level.Bus(chosen);
+    EXPECT_EQ(level.input().target.Peek(), &bus);
+    EXPECT_EQ(level.camera().target.Peek(),
+              &level.Object("Cars/Bus" + std::to_string(chosen) + "/CameraPivot").transform());
+
+    // It settles on the road and the accelerator drives it forward.
+    level.Step(60);
+    for (const Ref<WheelCollider>& w : bus.wheels())
+      EXPECT_TRUE(w.Peek() && w.Peek()->isGrounded());
+    level.Ok();
+    ASSERT_TRUE(level.Press(std::string(kUi) + "Accelerator"));
+    level.Step(90);
+    EXPECT_GT(bus.forwardSpeed(), 1.5f);
+    level.Lift();
+  }
+}
+
+TEST(DriveTest, ASelectedBusOutsideTheRosterIsClampedIntoItAndLogged) {
+  const struct { int stored, driven; } cases[] = {{0, 1}, {7, 6}, {-3, 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.stored);
+    RealLevel level({{"SelectedBus", c.stored}});
+    ASSERT_TRUE(level.loaded());
+    EXPECT_EQ(level.roster().selectedIndex(), c.driven - 1);
+    EXPECT_TRUE(level.Bus(c.driven).gameObject().activeSelf());
+    EXPECT_NE(level.LogFrom(0).find(
+                  "LevelUI/VehicleRoster: VehicleRoster: SelectedBus " + std::to_string(c.stored) +
+                  " is not a bus of this level (1..6); driving bus " + std::to_string(c.driven)),
+              std::string::npos)
+        << level.LogFrom(0);
+  }
+}
+
+TEST(DriveTest, ThePedalsDriveBrakeAndReverseWithTheBrakeLightAndTheSpeedometer) {
+  RealLevel level({{"SelectedBus", 3}, {"SelectedMode", 2}});
+  ASSERT_TRUE(level.loaded());
+  VehicleController& bus = level.Bus(3);
+  LensFlare& brakeLight = level.Get<LensFlare>("Cars/Bus3/body/BackLightFlare");
+  level.Step(30);
+  level.Ok();
+
+  ASSERT_TRUE(level.Press(std::string(kUi) + "Accelerator"));
+  EXPECT_FLOAT_EQ(level.input().MyRaceInput, 1);
+  level.Step(120);
+  const float stored = Prefs::GetFloat("BusSpeed", 0);
+  EXPECT_GT(stored, 2);
+  EXPECT_NEAR(stored, bus.forwardSpeed(), 0.1f) << "stored at the last step";
+  EXPECT_EQ(level.Get<Text>(std::string(kUi) + "SpeedMeter/SpeedText").text,
+            std::to_string(static_cast<int>(std::fabs(3 * stored))));
+  EXPECT_NEAR(level.Object(std::string(kUi) + "SpeedMeter/Needle").transform().localEulerAngles().z,
+              360 - 0.8f * 3 * stored, 0.01f);
+  level.Lift();
+  EXPECT_FLOAT_EQ(level.input().MyRaceInput, 0) << "a pedal sets 0 on release";
+  EXPECT_FALSE(brakeLight.enabled());
+
+  ASSERT_TRUE(level.Press(std::string(kUi) + "Brake"));
+  EXPECT_TRUE(brakeLight.enabled());
+  level.Step();
+  EXPECT_EQ(bus.throttleInput, 0) << "rolling forward: the brake pedal brakes";
+  EXPECT_EQ(bus.brakeInput, 1);
+  level.Step(240);
+  EXPECT_EQ(bus.throttleInput, -1) << "stopped: it reverses";
+  EXPECT_LT(Prefs::GetFloat("BusSpeed", 0), -0.5f);
+  level.Lift();
+  EXPECT_FALSE(brakeLight.enabled());
+}
+
+TEST(DriveTest, TheSteeringControlsOfBothLayoutsReachTheInput) {
+  {
+    RealLevel level({{"Controls", 1}});  // the left and right buttons
+    ASSERT_TRUE(level.loaded());
+    level.Ok();
+    for (auto [button, steer] : {std::pair{"SteeringButtons/LeftButton", -1.0f},
+                                 std::pair{"SteeringButtons/RightButton", 1.0f}}) {
+      SCOPED_TRACE(button);
+      ASSERT_TRUE(level.Press(std::string(kUi) + button));
+      level.Step(2);  // a physics step at least
+      EXPECT_FLOAT_EQ(level.input().MySteerInput, steer);
+      EXPECT_FLOAT_EQ(level.Bus(1).steerInput, steer);
+      level.Lift();
+      EXPECT_FLOAT_EQ(level.input().MySteerInput, 0);
+    }
+  }
+  {
+    RealLevel level({{"Controls", 2}});  // the wheel sends its value every frame
+    ASSERT_TRUE(level.loaded());
+    level.Ok();
+    const std::string wheel = std::string(kUi) + "SteeringWheel";
+    const Vector2 centre = level.CentreOf(wheel);
+    ASSERT_TRUE(level.Press(wheel, {0, 150}));  // 12 o'clock
+    level.MoveTo(centre + Vector2{106, 106});
+    level.MoveTo(centre + Vector2{150, 0});  // a quarter turn clockwise
+    EXPECT_NEAR(level.input().MySteerInput, 0.45f, 1e-4);
+    level.Step(2);
+    EXPECT_NEAR(level.Bus(1).steerInput, 0.45f, 1e-4);
+    level.Lift();
+    level.Step(30);  // released, it turns back at 200 degrees per second
+    EXPECT_EQ(level.input().MySteerInput, 0);
+  }
+}
+
+TEST(DriveTest, TheCameraButtonStepsTheDrivingView) {
+  RealLevel level({});
+  ASSERT_TRUE(level.loaded());
+  level.Ok();
+  EXPECT_EQ(level.camera().currentView(), 1);
+  for (int expected : {2, 1, 2}) {
+    ASSERT_TRUE(level.Tap(std::string(kUi) + "CameraButton"));
+    EXPECT_EQ(level.camera().currentView(), expected);
+  }
+  EXPECT_EQ(Camera::main(), &level.Get<Camera>("LevelUI/MainCamera"));
+}
+
+TEST(DriveTest, TheNitroButtonBoostsTheDrivenBusWithItsSound) {
+  RealLevel level({{"SelectedBus", 2}, {"SelectedMode", 2}});
+  ASSERT_TRUE(level.loaded());
+  Image& bar = level.Get<Image>(std::string(kUi) + "nitrobar");
+  level.Step(3);
+  EXPECT_EQ(bar.fillAmount(), 1) << "the level mode fills the bar at the start";
+  level.Ok();
+  VehicleNitro& nitro = level.Get<VehicleNitro>("Cars/Bus2");
+  AudioSource& sound = level.Get<AudioSource>("LevelUI/Sounds/NitroSound");
+
+  ASSERT_TRUE(level.Press(std::string(kUi) + "NitroButton"));
+  EXPECT_TRUE(nitro.boosting());
+  EXPECT_TRUE(level.Object("Cars/Bus2/AfterBurner1").activeSelf());
+  EXPECT_TRUE(sound.isPlaying());
+  level.Step(30);
+  EXPECT_GT(level.Bus(2).forwardSpeed(), 3) << "10 m/s^2 for half a second";
+  EXPECT_LT(bar.fillAmount(), 1);
+  EXPECT_GT(Camera::main()->fieldOfView(), 60);
+  level.Lift();
+  EXPECT_FALSE(nitro.boosting());
+  EXPECT_FALSE(level.Object("Cars/Bus2/AfterBurner2").activeSelf());
+  EXPECT_FALSE(sound.isPlaying());
+}
+
+}  // namespace
+}  // namespace busline::test

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "RenderWorld.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace busline::test {
+namespace {
+
+constexpr int kWidth = 480, kHeight = 270;  // a quarter of the reference screen
+
+struct Pixel {
+  int r, g, b;
+};
+
+// One hidden window for the whole suite; every test skips, saying why, when none opens (no
+// display: CTest runs this program through xvfb-run when it is installed).
+class GlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window_ = GlWindow::Open({"busline test", 64, 64, false, true}, why_).release();
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL window: " << why_;
+    std::string error;
+    auto backend = GlRenderBackend::Create(error);
+    ASSERT_TRUE(backend) << error;
+    gl_ = backend.get();
+    world_ = std::make_unique<RenderWorld>(std::move(backend));
+    world_->ui.SetScreenSize(kWidth, kHeight);
+  }
+  void TearDown() override {
+    if (world_) {
+      EXPECT_EQ(world_->world.LogFrom().find("GL error"), std::string::npos)
+          << world_->world.LogFrom();
+    }
+    world_.reset();
+  }
+
+  // Loads the objects as a scene of a new name (a loaded scene file is kept by name) and draws
+  // one frame.
+  void Draw(const std::string& objects) {
+    const std::string name = "S" + std::to_string(++scenes_);
+    world_->world.WriteScene(name, "{\"objects\": " + objects + "}");
+    ASSERT_TRUE(world_->world.Load(name)) << world_->world.lastError();
+    world_->world.Step(1);
+    int w = 0, h = 0;
+    pixels_ = gl_->ReadPixels(w, h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+  }
+  // Screen pixels, y up.
+  Pixel At(int x, int y) const {
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  static GlWindow* window_;
+  static std::string why_;
+  GlRenderBackend* gl_ = nullptr;
+  std::unique_ptr<RenderWorld> world_;
+  std::vector<uint8_t> pixels_;
+  int scenes_ = 0;
+};
+
+GlWindow* GlBackendTest::window_ = nullptr;
+std::string GlBackendTest::why_;
+
+std::string Camera(const std::string& transform) {
+  return R"({"id": "cam", "name": "Cam", "tag": "MainCamera", "transform": )" + transform +
+         R"(, "components": [{"type": "Camera", "clearColor": [0.2, 0.4, 0.6, 1]}]})";
+}
+
+TEST_F(GlBackendTest, LookingStraightUpShowsTheClearColour) {
+  Draw("[" + Camera(R"({"rotation": [-90, 0, 0]})") + "]");
+  const Pixel p = At(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(p.r, 51, 2);
+  EXPECT_NEAR(p.g, 102, 2);
+  EXPECT_NEAR(p.b, 153, 2);
+}
+
+TEST_F(GlBackendTest, WithoutACameraTheScreenIsBlack) {
+  Draw("[]");
+  const Pixel p = At(kWidth / 2, kHeight / 2);
+  EXPECT_EQ(p.r + p.g + p.b, 0);
+}
+
+// The quad faces -z: a camera behind it (at -z) sees it, one in front of it sees nothing, so
+// the winding and the culling agree with the left-handed world.
+TEST_F(GlBackendTest, AQuadIsSeenFromItsFrontOnly) {
+  struct Case {
+    const char* why;
+    const char* rotation;
+    bool seen;
+  };
+  for (const Case& c :
+       {Case{"facing the camera", "[0, 0, 0]", true}, Case{"turned away", "[0, 180, 0]", false}}) {
+    SCOPED_TRACE(c.why);
+    Draw("[" + Camera(R"({"position": [0, 0, -3]})") +
+         R"(, {"id": "q", "name": "Q", "transform": {"rotation": )" + c.rotation +
+         R"(, "scale": [3, 3, 1]}, "components": [{"type": "MeshFilter", "mesh": "Quad"},
+             {"type": "MeshRenderer", "material": {"color": [1, 0, 0]}}]}])");
+    const Pixel p = At(kWidth / 2, kHeight / 2);
+    if (c.seen) {
+      EXPECT_GT(p.r, 90);
+      EXPECT_LT(p.g + p.b, 10);
+    } else {
+      EXPECT_GT(p.b, p.r) << "sky";
+    }
+  }
+}
+
+TEST_F(GlBackendTest, AFaceTowardsTheLightIsBrighterThanOneAway) {
+  auto centre = [&](const char* sunRotation) {
+    Draw("[" + Camera(R"({"position": [0, 0, -4]})") +
+         R"(, {"id": "sun", "name": "Sun", "transform": {"rotation": )" + sunRotation +
+         R"(}, "components": [{"type": "Light", "intensity": 0.6}]},
+             {"id": "b", "name": "B", "components": [{"type": "MeshFilter", "mesh": "Box"},
+             {"type": "MeshRenderer"}]}])");
+    return At(kWidth / 2, kHeight / 2).g;
+  };
+  const int lit = centre("[0, 0, 0]");     // shines along +z, onto the face the camera sees
+  const int dark = centre("[0, 180, 0]");  // shines at the camera: that face gets ambient only
+  EXPECT_GT(lit, 240);
+  EXPECT_NEAR(dark, 102, 4) << "ambient 0.4";
+}
+
+TEST_F(GlBackendTest, RepeatedShapesAreOneDrawCallEach) {
+  std::string boxes;
+  for (int i = 0; i < 200; ++i) {
+    boxes += R"(, {"id": "b)" + std::to_string(i) +
+             R"(", "name": "B", "transform": {"position": [)" + std::to_string(i % 20 - 10) + ", " +
+             std::to_string(i / 20 - 5) +
+             R"(, 10]}, "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]})";
+  }
+  Draw("[" + Camera(R"({"position": [0, 0, -10]})") + boxes + "]");
+  EXPECT_EQ(gl_->scenePass().drawCalls(), 2) << "the sky and one instanced draw of the boxes";
+}
+
+constexpr const char* kBars = R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}],
+  "children": [
+   {"id": "bar", "name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+     "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [800, 400]},
+    {"type": "Image", "color": [0, 1, 0, 1], "fillMethod": "Horizontal", "fillAmount": 0.5}]},
+   {"id": "veil", "name": "Veil", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+     "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [400, 400]},
+     {"type": "CanvasGroup", "alpha": 0.5}],
+    "children": [{"id": "w", "name": "W", "components": [{"type": "RectTransform",
+      "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [1, 1, 1, 1]}]}]}]}])";
+
+TEST_F(GlBackendTest, ImagesAreTheirColourCutByTheFillAndFadedByTheirGroup) {
+  Draw(kBars);
+  // 800 x 400 reference pixels are 200 x 100 here; half of it is filled.
+  EXPECT_EQ(At(50, 50).g, 255);
+  EXPECT_EQ(At(150, 50).g, 0) << "beyond the fill";
+  EXPECT_NEAR(At(kWidth - 10, kHeight - 10).r, 128, 2) << "white at half opacity over black";
+}
+
+TEST_F(GlBackendTest, TextIsDrawnInsideItsRect) {
+  Draw(R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"id": "bg", "name": "Bg", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+      "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image", "color": [1, 1, 1, 1]}]},
+    {"id": "t", "name": "T", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5],
+      "anchorMax": [0.5, 0.5], "sizeDelta": [1200, 240]},
+     {"type": "Text", "text": "Stop ahead", "fontSize": 120}]}]}])");
+  // The rect is 300 x 60 pixels about the centre.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (At(x, y).r > 128) continue;
+      const bool in = x >= 90 && x < 390 && y >= 105 && y < 165;
+      (in ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 500) << "the glyphs cover a good part of their line";
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlBackendTest, AScreenshotIsTheLastFrameEnlarged) {
+  Draw(kBars);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "busline_gl_screenshot.png").string();
+  ASSERT_TRUE(world_->render.CaptureScreenshot(path, 2));
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kWidth * 2);
+  EXPECT_EQ(h, kHeight * 2);
+  // The bar is at the bottom left of the screen, so near the last rows of the file.
+  const stbi_uc* p = &png[(static_cast<size_t>(h - 1 - 100) * static_cast<size_t>(w) + 100) * 4];
+  EXPECT_EQ(p[1], 255);
+  EXPECT_EQ(p[0], 0);
+  stbi_image_free(png);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace busline::test
