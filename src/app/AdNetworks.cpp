@@ -17,7 +17,8 @@ void SetAdFill(AdNetworkSystem& ads, AdNetworkId id, FillMode mode, const std::s
 }
 
 void SetAdFillEverywhere(AdNetworkSystem& ads, FillMode mode) {
-  for (AdNetworkId id : {AdNetworkId::Primary, AdNetworkId::Secondary}) SetAdFill(ads, id, mode, {});
+  for (AdNetworkId id : {AdNetworkId::Primary, AdNetworkId::Secondary})
+    SetAdFill(ads, id, mode, {});
 }
 
 }  // namespace busline
