@@ -17,23 +17,6 @@ namespace busline {
 
 namespace {
 
-// Runs `check` right after a field loads from a scene: it may bring the value into range, or
-// refuse it with a message that the loader prefixes with the file and the place. The field list
-// stays the one in Describe.
-template <class T>
-void AfterLoad(TypeDesc& type, std::string_view field,
-               std::function<bool(T&, std::string& error)> check) {
-  for (FieldInfo& f : type.fields) {
-    if (f.name != field) continue;
-    f.load = [load = f.load, check](Component* c, const nlohmann::json& j, LoadContext& ctx,
-                                    std::string& error) {
-      return load(c, j, ctx, error) && check(static_cast<T&>(*c), error);
-    };
-    return;
-  }
-  EngineFatal(type.name + " has no field " + std::string(field));
-}
-
 // A field that must be above (or at least) a bound.
 template <class T>
 void AtLeast(TypeDesc& type, std::string_view field, float T::*member, float bound, bool strict) {
