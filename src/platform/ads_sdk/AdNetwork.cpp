@@ -40,20 +40,11 @@ AdNetwork* AdNetwork::Current() {
 }
 
 void AdNetwork::SetFillMode(FillMode mode, std::string message) {
-  mode_ = mode;
-  message_ = std::move(message);
+  fill_ = {mode, std::move(message)};
 }
 
 std::string AdNetwork::failureMessage() const {
-  switch (mode_) {
-    case FillMode::Fill:
-      return {};
-    case FillMode::NoFill:
-      return message_.empty() ? std::string(kNoFillMessage) : message_;
-    case FillMode::Fail:
-      return message_.empty() ? std::string(kFailMessage) : message_;
-  }
-  return {};
+  return fill_.FailureText(kNoFillMessage, kFailMessage);
 }
 
 void AdNetwork::SetLoadFrames(int frames) {
@@ -130,7 +121,7 @@ int64_t AdNetwork::BeginLoad(AdKind kind, const std::string& adUnitId, const AdR
   record.frame = now;
   record.dueFrame = now + loadFrames_;
   record.logLine = LogLineCount();
-  record.mode = mode_;
+  record.mode = fill_.mode;
   loads_.push_back(std::move(record));
   std::erase_if(banners_, [](const auto& weak) { return weak.expired(); });
   return now + loadFrames_;

@@ -69,7 +69,7 @@ class AdNetwork {
   // For the loads asked from now on. `message` replaces the default message of NoFill
   // (kNoFillMessage) or Fail (kFailMessage) when not empty; Fill ignores it.
   void SetFillMode(FillMode mode, std::string message = {});
-  FillMode fillMode() const { return mode_; }
+  FillMode fillMode() const { return fill_.mode; }
   // The message a load asked now fails with; empty under Fill.
   std::string failureMessage() const;
   void SetLoadFrames(int frames);  // clamped to at least 1
@@ -126,8 +126,7 @@ class AdNetwork {
   static uint64_t NextAdNumber();
 
   FullScreenOverlay& overlay_;
-  FillMode mode_ = FillMode::Fill;
-  std::string message_;  // replaces the mode's default message when not empty
+  FillSetting fill_;  // how loads are answered from now on
   int loadFrames_ = kDefaultLoadFrames;
   Reward reward_{"coins", 10};
   bool pauseOnBackground_ = false;

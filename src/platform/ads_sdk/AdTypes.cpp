@@ -52,4 +52,11 @@ AdRequest AdRequest::Builder::Build() const {
   return request;
 }
 
+std::string FillSetting::FailureText(std::string_view noFillDefault,
+                                     std::string_view failDefault) const {
+  if (mode == FillMode::Fill) return {};
+  if (!text.empty()) return text;
+  return std::string(mode == FillMode::NoFill ? noFillDefault : failDefault);
+}
+
 }  // namespace busline

@@ -19,6 +19,14 @@ inline constexpr std::array<std::string_view, 3> kFillModeNames{"fill", "nofill"
 std::optional<FillMode> ParseFillMode(std::string_view text);
 std::string_view FillModeName(FillMode mode);
 
+// How a simulated network answers the loads asked from now on, and the text its failures carry.
+struct FillSetting {
+  FillMode mode = FillMode::Fill;
+  std::string text;  // replaces the network's own failure text when not empty
+  // Empty for Fill; otherwise `text`, or the network's default for the mode.
+  std::string FailureText(std::string_view noFillDefault, std::string_view failDefault) const;
+};
+
 // Banner view sizes: the standard banner (320x50 reference pixels) and the medium rectangle
 // (300x250).
 enum class AdSize { Banner, MediumRectangle };

@@ -29,20 +29,11 @@ SecondaryAdNetwork* SecondaryAdNetwork::Current() {
 }
 
 void SecondaryAdNetwork::SetFillMode(FillMode mode, std::string error) {
-  mode_ = mode;
-  error_ = std::move(error);
+  fill_ = {mode, std::move(error)};
 }
 
 std::string SecondaryAdNetwork::failureError() const {
-  switch (mode_) {
-    case FillMode::Fill:
-      return {};
-    case FillMode::NoFill:
-      return error_.empty() ? std::string(kNoFillError) : error_;
-    case FillMode::Fail:
-      return error_.empty() ? std::string(kFailError) : error_;
-  }
-  return {};
+  return fill_.FailureText(kNoFillError, kFailError);
 }
 
 void SecondaryAdNetwork::SetLoadFrames(int frames) {
@@ -110,7 +101,7 @@ size_t SecondaryAdNetwork::subscriberCount() const {
 
 bool SecondaryAdNetwork::ClickFullScreenAd() {
   if (!showing_ || overlay_.owner() != showing_->number) return false;
-  const std::string error = mode_ == FillMode::Fail ? failureError() : std::string();
+  const std::string error = fill_.mode == FillMode::Fail ? failureError() : std::string();
   PostNextFrame([this, shown = *showing_, confirm = clicksNeedConfirmation_, error] {
     if (confirm) {
       onClickPausedForConfirmation.Raise();
@@ -167,7 +158,7 @@ SecondaryRequestRecord& SecondaryAdNetwork::Record(Action action, SecondaryAdTyp
   record.frame = ads_internal::CurrentFrame();
   record.dueFrame = record.frame + 1;
   record.logLine = LogLineCount();
-  record.mode = mode_;
+  record.mode = fill_.mode;
   record.consent = consent_;
   requests_.push_back(std::move(record));
   return requests_.back();

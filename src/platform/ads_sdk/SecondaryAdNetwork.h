@@ -75,7 +75,7 @@ class SecondaryAdNetwork {
   // or Fail (kFailError) when not empty; Fill ignores it. Under Fail, recording a click fails
   // with the same error.
   void SetFillMode(FillMode mode, std::string error = {});
-  FillMode fillMode() const { return mode_; }
+  FillMode fillMode() const { return fill_.mode; }
   // The error a cache asked now fails with; empty under Fill.
   std::string failureError() const;
   void SetLoadFrames(int frames);  // clamped to at least 1
@@ -188,8 +188,7 @@ class SecondaryAdNetwork {
   bool Holds(SecondaryAdType type, const std::string& location) const;
 
   FullScreenOverlay& overlay_;
-  FillMode mode_ = FillMode::Fill;
-  std::string error_;  // replaces the mode's default error when not empty
+  FillSetting fill_;  // how loads are answered from now on
   int loadFrames_ = kDefaultLoadFrames;
   int rewardAmount_ = kDefaultRewardAmount;
   bool clicksNeedConfirmation_ = false;
