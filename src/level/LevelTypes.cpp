@@ -3,15 +3,19 @@
 #include "level/Arrow.h"
 #include "level/BusCameraController.h"
 #include "level/CarPointerScript.h"
+#include "level/ExitCarScript.h"
 #include "level/GameCompleteScript.h"
 #include "level/GameFailScript.h"
 #include "level/GameplayScript.h"
+#include "level/JoystickPublisher.h"
 #include "level/PauseMenuScript.h"
+#include "level/PlayerSitInCar.h"
 #include "level/SpeedMeter.h"
 #include "level/SpeedPublisher.h"
 #include "level/SteeringWheel.h"
 #include "level/VehicleRoster.h"
 #include "level/VehicleTouchInput.h"
+#include "level/WalkerControl.h"
 
 namespace busline {
 
@@ -28,6 +32,10 @@ void RegisterLevelTypes(TypeRegistry& registry) {
   registry.Register<BusCameraController>("BusCameraController");
   registry.Register<CarPointerScript>("CarPointerScript");
   registry.Register<Arrow>("Arrow");
+  registry.Register<JoystickPublisher>("JoystickPublisher");
+  registry.Register<WalkerControl>("WalkerControl");
+  registry.Register<PlayerSitInCar>("PlayerSitInCar");
+  registry.Register<ExitCarScript>("ExitCarScript");
 }
 
 }  // namespace busline

@@ -9,11 +9,14 @@
 #include "level/GameplayScript.h"
 #include "level/VehicleRoster.h"
 #include "level/VehicleTouchInput.h"
+#include "objectives/FinalPositionScript.h"
 #include "objectives/ObjectiveDialogScript.h"
+#include "objectives/ParkingPositionScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
@@ -65,6 +68,7 @@ class RealLevel {
     for (int i = 0; i < frames; ++i)
       engine_.RunFrame(1.0 / 60.0);
   }
+  GameObject* Find(const std::string& path) { return engine_.activeScene()->FindPath(path); }
   GameObject& Object(const std::string& path) {
     GameObject* o = engine_.activeScene()->FindPath(path);
     if (!o) throw std::runtime_error("no object " + path);
@@ -295,6 +299,39 @@ TEST(DriveTest, TheNitroButtonBoostsTheDrivenBusWithItsSound) {
   EXPECT_FALSE(nitro.boosting());
   EXPECT_FALSE(level.Object("Cars/Bus2/AfterBurner2").activeSelf());
   EXPECT_FALSE(sound.isPlaying());
+}
+
+TEST(DriveTest, Level1PicksUpAtItsStopAndWinsAtTheFinalStop) {
+  RealLevel level({{"SelectedBus", 2}, {"SelectedMode", 2}, {"CurrentLevel", 1}}, "Level1");
+  ASSERT_TRUE(level.loaded());
+  level.Ok();
+  GameplayScript::isGameComplete = false;
+  auto& body = level.Get<Rigidbody>("Cars/Bus2");
+  body.SetPosition({-50.5f, 0.05f, -22});
+  level.Step(72);  // the hold of one second, and settling
+  ASSERT_TRUE(level.Get<ParkingPositionScript>("PickupStop").isReadyTostartParking);
+  for (int n = 1; n <= 6; ++n) {
+    const Vector3 p = level.Object("Cars/Bus" + std::to_string(n)).transform().position();
+    EXPECT_FLOAT_EQ(p.x, -50.5f) << n;
+    EXPECT_FLOAT_EQ(p.z, -20) << n;
+  }
+  EXPECT_FALSE(level.Object("LevelUI/MainCamera").activeSelf());
+  EXPECT_TRUE(level.Object("PickupCamera").activeSelf());
+
+  ASSERT_TRUE(level.Tap("StopUI/DoorButton"));
+  level.Step(180);  // 3.5 m at 1.5 m/s
+  EXPECT_EQ(level.Find("PickupStop"), nullptr);
+  EXPECT_TRUE(level.Object("LevelUI/MainCamera").activeSelf());
+  EXPECT_FALSE(body.isKinematic);
+  ASSERT_TRUE(level.Object("FinalStop").activeSelf());
+
+  body.SetPosition({-50.5f, 0.05f, 98});
+  level.Step(72);
+  ASSERT_TRUE(level.Get<FinalPositionScript>("FinalStop").isReadyTostartParking);
+  EXPECT_FALSE(GameplayScript::isGameComplete);
+  level.Step(90 + 180);  // the doors after 1.5 s, then 4.5 m at 1.5 m/s
+  EXPECT_TRUE(GameplayScript::isGameComplete);
+  EXPECT_TRUE(body.isKinematic) << "the bus stays at the final stop";
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "objectives/FinalPositionScript.h"
+
+#include "level/GameplayScript.h"
+#include "objectives/ParkingPositionScript.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicles/WaypointMover.h"
+
+namespace busline {
+
+void FinalPositionScript::Start() {
+  FillBuses(Buses, Buses.size());
+  PassengerCount = 0;
+  isPassengerIsInTheBus = false;
+  isInParkingPosition = false;
+  isReadyTostartParking = false;
+}
+
+void FinalPositionScript::Update() {
+  if (isInParkingPosition && !isReadyTostartParking) {
+    if (Image* image = parkingImage.Get()) {
+      if (image->fillAmount() < 1) {
+        image->SetFillAmount(image->fillAmount() + Time::deltaTime());
+      } else {
+        ActivateParking();
+      }
+    }
+  }
+  if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
+}
+
+void FinalPositionScript::OnTriggerEnter(Collider& other) {
+  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  isInParkingPosition = true;
+  parkingImage.With([](Image& i) { i.gameObject().SetActive(true); });
+}
+
+void FinalPositionScript::OnTriggerExit(Collider& other) {
+  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  isInParkingPosition = false;
+  parkingImage.With([](Image& i) {
+    i.SetFillAmount(0);
+    i.gameObject().SetActive(false);
+  });
+}
+
+void FinalPositionScript::ActivateParking() {
+  parkingImage.With([](Image& i) { i.SetFillAmount(0); });
+  isReadyTostartParking = true;
+  DockBuses(Buses, transform());
+  MainCamera.With([](GameObject& o) { o.SetActive(false); });
+  ParkingCamera.With([](GameObject& o) { o.SetActive(true); });
+  if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
+  gameObject().child(0)->SetActive(false);
+  Invoke("DoorOpenButtonClicked", 1.5f);
+}
+
+void FinalPositionScript::DoorOpenButtonClicked() {
+  Characters.With([](GameObject& o) { o.SetActive(true); });
+  GameObject* group = gameObject().FindChild("Characters");
+  if (!group || group->childCount() == 0) return;
+  GameObject* passenger = group->child(0);
+  if (auto* mover = passenger->GetComponent<WaypointMover>()) mover->SetEnabled(true);
+  if (auto* animator = passenger->GetComponentInChildren<Animator>(true))
+    animator->SetBool("walk", true);
+}
+
+void FinalPositionScript::DriveBusAgain() {
+  isPassengerIsInTheBus = true;
+  if (auto* level = FindObjectOfType<GameplayScript>()) level->ShowGameComplete();
+}
+
+void FinalPositionScript::Describe(TypeInfo<FinalPositionScript>& t) {
+  t.field("isInParkingPosition", &FinalPositionScript::isInParkingPosition)
+      .field("isReadyTostartParking", &FinalPositionScript::isReadyTostartParking)
+      .field("parkingImage", &FinalPositionScript::parkingImage)
+      .field("MainCamera", &FinalPositionScript::MainCamera)
+      .field("ParkingCamera", &FinalPositionScript::ParkingCamera)
+      .field("Buses", &FinalPositionScript::Buses)
+      .staticField("PassengerCount", &FinalPositionScript::PassengerCount)
+      .field("isPassengerIsInTheBus", &FinalPositionScript::isPassengerIsInTheBus)
+      .field("Characters", &FinalPositionScript::Characters)
+      .method("ActivateParking", &FinalPositionScript::ActivateParking)
+      .method("DoorOpenButtonClicked", &FinalPositionScript::DoorOpenButtonClicked)
+      .method("DriveBusAgain", &FinalPositionScript::DriveBusAgain);
+}
+
+}  // namespace busline

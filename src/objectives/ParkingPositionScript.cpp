@@ -1,0 +1,129 @@
+#include "objectives/ParkingPositionScript.h"
+
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicles/WaypointMover.h"
+
+namespace busline {
+
+GameObject& TriggerBodyObject(Collider& other) {
+  if (Rigidbody* body = other.attachedRigidbody()) return body->gameObject();
+  return other.gameObject();
+}
+
+void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count) {
+  buses.assign(count, Ref<GameObject>());
+  GameObject* cars = FindObject("Cars");
+  if (!cars) return;
+  for (size_t i = 0; i < count && i < cars->childCount(); ++i)
+    buses[i].Set(cars->child(i));
+}
+
+void DockBuses(const std::vector<Ref<GameObject>>& buses, const Transform& stop) {
+  const Vector3 at = stop.position();
+  for (const Ref<GameObject>& bus : buses) {
+    // Inactive buses too: whichever one is driven, all stand at the stop.
+    bus.With([&](GameObject& b) {
+      Transform& t = b.transform();
+      t.SetPosition({at.x, t.position().y, at.z});
+      t.SetRotation(stop.rotation());
+      if (auto* body = b.GetComponent<Rigidbody>()) body->SetKinematic(true);
+    });
+  }
+}
+
+void FreeBuses(const std::vector<Ref<GameObject>>& buses) {
+  for (const Ref<GameObject>& bus : buses) {
+    bus.With([](GameObject& b) {
+      if (auto* body = b.GetComponent<Rigidbody>()) body->SetKinematic(false);
+    });
+  }
+}
+
+void ParkingPositionScript::Start() {
+  FillBuses(Buses, kBusCount);
+  PassengerCount = 0;
+  isPassengerIsInTheBus = false;
+  isInParkingPosition = false;
+  isReadyTostartParking = false;
+}
+
+void ParkingPositionScript::Update() {
+  if (isInParkingPosition && !isReadyTostartParking) {
+    if (Image* image = parkingImage.Get()) {
+      if (image->fillAmount() < 1) {
+        image->SetFillAmount(image->fillAmount() + Time::deltaTime());
+      } else {
+        ActivateParking();
+      }
+    }
+  }
+  if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
+}
+
+void ParkingPositionScript::OnTriggerEnter(Collider& other) {
+  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  isInParkingPosition = true;
+  parkingImage.With([](Image& i) { i.gameObject().SetActive(true); });
+}
+
+void ParkingPositionScript::OnTriggerExit(Collider& other) {
+  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  isInParkingPosition = false;
+  parkingImage.With([](Image& i) {
+    i.SetFillAmount(0);
+    i.gameObject().SetActive(false);
+  });
+}
+
+void ParkingPositionScript::ActivateParking() {
+  parkingImage.With([](Image& i) { i.SetFillAmount(0); });
+  isReadyTostartParking = true;
+  DockBuses(Buses, transform());
+  MainCamera.With([](GameObject& o) { o.SetActive(false); });
+  ParkingCamera.With([](GameObject& o) { o.SetActive(true); });
+  OpenGateButton.With([](GameObject& o) { o.SetActive(true); });
+  gameObject().child(0)->SetActive(false);
+  if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
+}
+
+void ParkingPositionScript::DoorOpenButtonClicked() {
+  GameObject* group = gameObject().FindChild("Characters");
+  if (group && group->childCount() > 0) {
+    GameObject* passenger = group->child(0);
+    if (auto* mover = passenger->GetComponent<WaypointMover>()) mover->SetEnabled(true);
+    if (auto* animator = passenger->GetComponentInChildren<Animator>(true))
+      animator->SetBool("walk", true);
+  }
+  OpenGateButton.With([](GameObject& o) { o.SetActive(false); });
+}
+
+void ParkingPositionScript::DriveBusAgain() {
+  isPassengerIsInTheBus = true;
+  MainCamera.With([](GameObject& o) { o.SetActive(true); });
+  ParkingCamera.With([](GameObject& o) { o.SetActive(false); });
+  FreeBuses(Buses);
+  FinalPosition.With([](GameObject& o) { o.SetActive(true); });
+  Destroy(&gameObject());
+}
+
+void ParkingPositionScript::Describe(TypeInfo<ParkingPositionScript>& t) {
+  t.field("isInParkingPosition", &ParkingPositionScript::isInParkingPosition)
+      .field("isReadyTostartParking", &ParkingPositionScript::isReadyTostartParking)
+      .field("parkingImage", &ParkingPositionScript::parkingImage)
+      .field("MainCamera", &ParkingPositionScript::MainCamera)
+      .field("ParkingCamera", &ParkingPositionScript::ParkingCamera)
+      .field("Buses", &ParkingPositionScript::Buses)
+      .field("OpenGateButton", &ParkingPositionScript::OpenGateButton)
+      .staticField("PassengerCount", &ParkingPositionScript::PassengerCount)
+      .field("isPassengerIsInTheBus", &ParkingPositionScript::isPassengerIsInTheBus)
+      .field("FinalPosition", &ParkingPositionScript::FinalPosition)
+      .method("ActivateParking", &ParkingPositionScript::ActivateParking)
+      .method("DoorOpenButtonClicked", &ParkingPositionScript::DoorOpenButtonClicked)
+      .method("DriveBusAgain", &ParkingPositionScript::DriveBusAgain);
+}
+
+}  // namespace busline
