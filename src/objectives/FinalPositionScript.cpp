@@ -19,31 +19,22 @@ void FinalPositionScript::Start() {
 }
 
 void FinalPositionScript::Update() {
-  if (isInParkingPosition && !isReadyTostartParking) {
-    if (Image* image = parkingImage.Get()) {
-      if (image->fillAmount() < 1) {
-        image->SetFillAmount(image->fillAmount() + Time::deltaTime());
-      } else {
-        ActivateParking();
-      }
-    }
+  if (isInParkingPosition && !isReadyTostartParking && FillHoldIndicator(parkingImage)) {
+    ActivateParking();
   }
   if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
 }
 
 void FinalPositionScript::OnTriggerEnter(Collider& other) {
-  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  if (!IsBus(other)) return;
   isInParkingPosition = true;
-  parkingImage.With([](Image& i) { i.gameObject().SetActive(true); });
+  ShowHoldIndicator(parkingImage);
 }
 
 void FinalPositionScript::OnTriggerExit(Collider& other) {
-  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  if (!IsBus(other)) return;
   isInParkingPosition = false;
-  parkingImage.With([](Image& i) {
-    i.SetFillAmount(0);
-    i.gameObject().SetActive(false);
-  });
+  ResetHoldIndicator(parkingImage);
 }
 
 void FinalPositionScript::ActivateParking() {

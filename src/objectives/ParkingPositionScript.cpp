@@ -43,6 +43,29 @@ void FreeBuses(const std::vector<Ref<GameObject>>& buses) {
   }
 }
 
+bool IsBus(Collider& other) {
+  return TriggerBodyObject(other).CompareTag("Player");
+}
+
+void ShowHoldIndicator(const Ref<Image>& indicator) {
+  indicator.With([](Image& i) { i.gameObject().SetActive(true); });
+}
+
+void ResetHoldIndicator(const Ref<Image>& indicator) {
+  indicator.With([](Image& i) {
+    i.SetFillAmount(0);
+    i.gameObject().SetActive(false);
+  });
+}
+
+bool FillHoldIndicator(const Ref<Image>& indicator) {
+  Image* image = indicator.Get();
+  if (!image) return false;
+  if (image->fillAmount() >= 1) return true;
+  image->SetFillAmount(image->fillAmount() + Time::deltaTime());
+  return false;
+}
+
 void ParkingPositionScript::Start() {
   FillBuses(Buses, kBusCount);
   PassengerCount = 0;
@@ -52,31 +75,22 @@ void ParkingPositionScript::Start() {
 }
 
 void ParkingPositionScript::Update() {
-  if (isInParkingPosition && !isReadyTostartParking) {
-    if (Image* image = parkingImage.Get()) {
-      if (image->fillAmount() < 1) {
-        image->SetFillAmount(image->fillAmount() + Time::deltaTime());
-      } else {
-        ActivateParking();
-      }
-    }
+  if (isInParkingPosition && !isReadyTostartParking && FillHoldIndicator(parkingImage)) {
+    ActivateParking();
   }
   if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
 }
 
 void ParkingPositionScript::OnTriggerEnter(Collider& other) {
-  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  if (!IsBus(other)) return;
   isInParkingPosition = true;
-  parkingImage.With([](Image& i) { i.gameObject().SetActive(true); });
+  ShowHoldIndicator(parkingImage);
 }
 
 void ParkingPositionScript::OnTriggerExit(Collider& other) {
-  if (!TriggerBodyObject(other).CompareTag("Player")) return;
+  if (!IsBus(other)) return;
   isInParkingPosition = false;
-  parkingImage.With([](Image& i) {
-    i.SetFillAmount(0);
-    i.gameObject().SetActive(false);
-  });
+  ResetHoldIndicator(parkingImage);
 }
 
 void ParkingPositionScript::ActivateParking() {

@@ -49,5 +49,11 @@ GameObject& TriggerBodyObject(Collider& other);
 void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count);
 void DockBuses(const std::vector<Ref<GameObject>>& buses, const Transform& stop);
 void FreeBuses(const std::vector<Ref<GameObject>>& buses);
+// The hold indicator, shared by both stops: shown when a bus enters, emptied and hidden when it
+// leaves; each frame inside it fills by the frame's game time, and it answers true once full.
+bool IsBus(Collider& other);
+void ShowHoldIndicator(const Ref<Image>& indicator);
+void ResetHoldIndicator(const Ref<Image>& indicator);
+bool FillHoldIndicator(const Ref<Image>& indicator);
 
 }  // namespace busline
