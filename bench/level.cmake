@@ -2,6 +2,6 @@
 # the physics step alone.
 add_executable(bench_level ${CMAKE_CURRENT_LIST_DIR}/level_bench.cpp)
 target_link_libraries(bench_level PRIVATE
-  busline_level busline_objectives busline_vehicle benchmark::benchmark_main)
+  busline_app benchmark::benchmark_main)
 target_compile_definitions(bench_level PRIVATE BUSLINE_ASSETS_DIR="${BUSLINE_ASSETS_DIR}")
 busline_warnings(bench_level)

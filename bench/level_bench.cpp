@@ -6,27 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdsTypes.h"
+#include "app/App.h"
 #include "level/GameplayScript.h"
-#include "level/LevelTypes.h"
 #include "level/VehicleTouchInput.h"
 #include "objectives/ObjectiveDialogScript.h"
-#include "objectives/ObjectiveTypes.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/vehicles/VehicleController.h"
-#include "platform/vehicles/VehicleTypes.h"
-#include "state/StateTypes.h"
-#include "vehicle/VehicleFeatureTypes.h"
 
 namespace busline {
 namespace {
@@ -36,17 +27,7 @@ namespace {
 struct Level {
   explicit Level(bool allBusesActive) {
     engine.log().SetEcho(false);
-    TypeRegistry& r = engine.registry();
-    RegisterUiTypes(r);
-    RegisterAudioTypes(r);
-    RegisterRenderTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterVehicleTypes(r);
-    RegisterStateTypes(r);
-    RegisterAdsTypes(r);
-    RegisterLevelTypes(r);
-    RegisterObjectiveTypes(r);
-    RegisterVehicleFeatureTypes(r);
+    RegisterAllTypes(engine.registry());
     for (EngineSystem* s :
          {static_cast<EngineSystem*>(&physics), static_cast<EngineSystem*>(&ui),
           static_cast<EngineSystem*>(&audio), static_cast<EngineSystem*>(&render)})

@@ -7,40 +7,20 @@
 #include <string>
 
 #include "TestWorld.h"
-#include "ads/AdsTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "level/LevelTypes.h"
-#include "objectives/ObjectiveTypes.h"
+#include "app/App.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/vehicles/VehicleTypes.h"
 #include "state/GameConstants.h"
-#include "state/StateTypes.h"
-#include "vehicle/VehicleFeatureTypes.h"
 
 namespace busline::test {
 
-// Every type of the game, in the order app/ registers them.
+// Every type of the game: the app's own list.
 inline void RegisterGameTypes(TypeRegistry& r) {
-  RegisterUiTypes(r);
-  RegisterAudioTypes(r);
-  RegisterRenderTypes(r);
-  RegisterPhysicsTypes(r);
-  RegisterVehicleTypes(r);
-  RegisterStateTypes(r);
-  RegisterAdsTypes(r);
-  RegisterFrontendTypes(r);
-  RegisterLevelTypes(r);
-  RegisterObjectiveTypes(r);
-  RegisterVehicleFeatureTypes(r);
+  RegisterAllTypes(r);
 }
 
 // The shared click sound as every screen holds it.
