@@ -8,6 +8,7 @@
 #include "level/GameFailScript.h"
 #include "level/GameplayScript.h"
 #include "level/JoystickPublisher.h"
+#include "level/OnFootStart.h"
 #include "level/PauseMenuScript.h"
 #include "level/PlayerSitInCar.h"
 #include "level/SpeedMeter.h"
@@ -36,6 +37,7 @@ void RegisterLevelTypes(TypeRegistry& registry) {
   registry.Register<WalkerControl>("WalkerControl");
   registry.Register<PlayerSitInCar>("PlayerSitInCar");
   registry.Register<ExitCarScript>("ExitCarScript");
+  registry.Register<OnFootStart>("OnFootStart");
 }
 
 }  // namespace busline

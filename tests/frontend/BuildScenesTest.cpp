@@ -192,7 +192,8 @@ TEST(BuildScenes, ALevelRunTappedThroughTheRealScreens) {
   ASSERT_TRUE(game.Tap("Canvas/LeftArrow"));
   ASSERT_TRUE(game.Tap("Canvas/Select"));
   EXPECT_EQ(Prefs::GetInt("SelectedBus", 0), 1);
-  EXPECT_TRUE(game.FramesUntil("Level1", 125).has_value());
+  // 2 s before the load starts, then the load itself, which grows with the city.
+  EXPECT_TRUE(game.FramesUntil("Level1", 180).has_value());
   EXPECT_EQ(game.Missing(), std::vector<std::string>{});
 }
 

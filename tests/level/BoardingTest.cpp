@@ -284,5 +284,39 @@ TEST_F(BoardingTest, WithoutTheDanceTheLevelCompletesTwoSecondsAfterNo) {
   EXPECT_TRUE(Active("Model"));
 }
 
+TEST_F(BoardingTest, AnOnFootStartPutsTheDriverBesideTheChosenBusInTheOnFootState) {
+  std::string scene = Scene();
+  scene.insert(scene.rfind(']'), R"(, {"id": "onFoot", "name": "OnFoot", "components": [
+      {"type": "OnFootStart", "exitCar": {"ref": "exitCar"}, "standOff": [-3, 0, 0]}]})");
+  world.WriteScene("OnFoot", R"({"objects": )" + scene + "}");
+  const struct {
+    int bus;
+    Vector3 driver;  // where it stands: 3 m left of the exit point, or where the scene put it
+  } cases[] = {{2, {14, 0.9f, 2}}, {5, {44, 0.9f, 2}}, {0, {0, 0.9f, -20}}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.bus);
+    Prefs::SetInt(prefkeys::kSelectedBus, c.bus);
+    Obj("Driver").SetActive(false);
+    const size_t from = world.log().size();
+    ASSERT_TRUE(world.Load("OnFoot")) << world.lastError();
+    Step();
+    const Transform& driver = Obj("Driver").transform();
+    EXPECT_NEAR(Vector3::Distance(driver.position(), c.driver), 0, 0.05f);
+    if (c.bus != 0) {
+      EXPECT_NEAR(driver.forward().x, 1, 1e-3) << "facing the exit point";
+    }
+    EXPECT_TRUE(Active("Driver"));
+    EXPECT_TRUE(Active("UI/Stick"));
+    EXPECT_FALSE(Active("UI/Exit"));
+    EXPECT_FALSE(Active("UI/Speed"));
+    EXPECT_FALSE(Active("UI/Pause")) << "the game controls hidden";
+    EXPECT_EQ(camera().target.Peek(), &Obj("Driver/Pivot").transform());
+    EXPECT_FALSE(camera().followVelocity);
+    for (int b = 1; b <= 6; ++b)
+      EXPECT_TRUE(Kinematic(b)) << "bus " << b << " frozen";
+    EXPECT_EQ(world.LogFrom(from).find("Exit Car button Clicked"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace busline::test

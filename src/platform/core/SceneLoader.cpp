@@ -72,7 +72,9 @@ class Builder final : public LoadContext {
     return std::make_shared<const std::string>(sceneName_ + ": " + ObjectPath() + ": " + field_);
   }
   void DeferReference(std::string id, std::function<bool(GameObject&, std::string&)> set) override {
-    deferred_.push_back({Prefix() + id, id, std::move(set), Site()});
+    // A leading slash reaches past every prefab scope to the top of the file being built.
+    std::string key = !id.empty() && id[0] == '/' ? id.substr(1) : Prefix() + id;
+    deferred_.push_back({std::move(key), id, std::move(set), Site()});
   }
   void DeferBinding(Binding& binding) override { bindings_.push_back({&binding, Site()}); }
   bool CheckPrefab(const std::string& path, std::string& error) override {

@@ -25,6 +25,11 @@ class TypeRegistry;
 //          "transform": {...}, "overrides": {"INNER_ID/Type.field": VALUE}}
 // References: {"ref": ID} (an object, its transform or, by the field's type, its component);
 // an object inside a prefab instance is "INSTANCE_ID/INNER_ID". `null` is an empty reference.
+// Ids are looked up in the scope of the prefab instance the reference is written in (overrides
+// count as written inside the instance they override); a leading slash, {"ref": "/ID"} or
+// {"ref": "/INSTANCE_ID/INNER_ID"}, looks up from the top scope of the file being built instead,
+// so a prefab can name objects that every scene placing it provides (a level's buses), and a
+// scene's override can point back into the scene. An id that is not found is the usual error.
 // Errors name the file, the object path, the component and the field; the first one wins.
 class SceneLoader {
  public:

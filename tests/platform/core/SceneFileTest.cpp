@@ -163,6 +163,44 @@ TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndResolveInnerReferences) {
   EXPECT_NE(world.log().back().find("None.json: cannot be read"), std::string::npos);
 }
 
+TEST_F(SceneFileTest, ALeadingSlashResolvesFromTheTopOfTheSceneFile) {
+  // The prefab names an object that every scene placing it provides, and an inner object of
+  // another instance; the scene's override points back into the scene.
+  world.WriteFile("prefabs/Ui.json", R"({"object": {"id": "ui", "components": [
+      {"type": "Kinds", "target": {"ref": "/driver"}, "anchor": {"ref": "/bus2/door"},
+       "onClick": [{"target": {"ref": "/driver"}, "component": "Kinds", "operation": "Ping"}]}],
+      "children": [{"id": "driver", "name": "InnerDriver", "components": [
+        {"type": "Kinds", "target": {"ref": "driver"}}]}]}})");
+  world.WriteFile("prefabs/Bus.json", R"({"object": {"id": "bus", "children": [
+      {"id": "door", "name": "Door"}]}})");
+  world.WriteScene("S", R"({"objects": [
+      {"prefab": "prefabs/Ui.json", "id": "ui", "name": "Ui",
+       "overrides": {"driver/Kinds.other": {"ref": "/driver"}}},
+      {"prefab": "prefabs/Bus.json", "id": "bus2", "name": "Bus2"},
+      {"id": "driver", "name": "Driver", "components": [{"type": "Kinds"}]}]})");
+  ASSERT_TRUE(world.Load("S")) << world.lastError();
+  GameObject* driver = world.Find("Driver");
+  GameObject* inner = world.Find("Ui/InnerDriver");
+  const Kinds& ui = *world.Find("Ui")->GetComponent<Kinds>();
+  EXPECT_EQ(ui.target.Peek(), driver);
+  EXPECT_EQ(ui.anchor.Peek(), &world.Find("Bus2/Door")->transform());
+  EXPECT_EQ(ui.onClick.at(0).target.Peek(), driver);
+  const Kinds& innerKinds = *inner->GetComponent<Kinds>();
+  EXPECT_EQ(innerKinds.target.Peek(), inner) << "without the slash: the instance's own scope";
+  EXPECT_EQ(innerKinds.other.Peek(), driver->GetComponent<Kinds>());
+}
+
+TEST_F(SceneFileTest, ALeadingSlashToAnIdTheSceneLacksNamesThePrefabObjectAndField) {
+  world.WriteFile("prefabs/Ui.json", R"({"object": {"id": "ui", "name": "Ui", "children": [
+      {"id": "button", "name": "Button", "components": [
+        {"type": "Kinds", "target": {"ref": "/bus3/door"}}]}]}})");
+  world.WriteScene("S", R"({"objects": [{"prefab": "prefabs/Ui.json", "id": "ui"}]})");
+  ASSERT_FALSE(world.Load("S"));
+  EXPECT_EQ(world.lastError(), (world.dir() / "prefabs/Ui.json").lexically_normal().string() +
+                                   ": Ui/Button: Kinds.target: reference to unknown id "
+                                   "\"/bus3/door\"");
+}
+
 struct ErrorCase {
   const char* why;
   const char* objects;
@@ -189,6 +227,9 @@ const ErrorCase kErrors[] = {
     {"a reference that does not resolve",
      R"([{"id": "A", "components": [{"type": "Kinds", "target": {"ref": "ghost"}}]}])",
      "A: Kinds.target: reference to unknown id \"ghost\""},
+    {"a top-scope reference that does not resolve",
+     R"([{"id": "A", "components": [{"type": "Kinds", "target": {"ref": "/ghost"}}]}])",
+     "A: Kinds.target: reference to unknown id \"/ghost\""},
     {"a component reference to an object without it",
      R"([{"id": "A", "components": [{"type": "Kinds", "other": {"ref": "B"}}]}, {"id": "B"}])",
      "A: Kinds.other: object \"B\" has no Kinds"},
