@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/StoreSystem.h"
 #include "app/WindowRunner.h"
+#include "app/autopilot/AutopilotTypes.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
 #include "frontend/FrontendTypes.h"
@@ -19,6 +20,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -26,6 +28,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
@@ -44,6 +47,8 @@ namespace {
 
 constexpr const char* kLogFile = "busline.log";
 constexpr const char* kStoreFile = "settings.db";
+// Where the game's own screenshots (the developer's F key) go, in the data folder.
+constexpr const char* kScreenshotsFolder = "screenshots";
 // The run-wide ad manager, the prefab the splash places.
 constexpr const char* kAdsManagerPrefab = "prefabs/AdsManager.json";
 
@@ -75,10 +80,18 @@ int RunHeadless(Engine& engine, const Options& options, const std::function<bool
   return 0;
 }
 
-// The failure line goes to standard error, apart from the game's log on standard output.
-int RunScript(Engine& engine, Store& store, const Script& script, const Options& options,
-              const std::function<bool()>& launch) {
-  ScriptRunner runner(engine, store, script, ScriptOptions{options.dt, options.frames}, launch);
+// The failure line goes to standard error, apart from the game's log on standard output. In the
+// window the script's frames are the window's, at the same fixed step as headless.
+int RunScript(Engine& engine, UISystem& ui, Store& store, WindowRunner* window,
+              const Script& script, const Options& options, const std::function<bool()>& launch) {
+  ScriptOptions scriptOptions{options.dt, options.frames, {}};
+  if (window) {
+    window->Begin(engine, ui);
+    scriptOptions.windowFrame = [&engine, &ui, &store, window](double dt) {
+      return window->Frame(engine, ui, store, dt, false);
+    };
+  }
+  ScriptRunner runner(engine, store, script, scriptOptions, launch);
   const ScriptResult result = runner.Run();
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   return result.exitCode;
@@ -98,15 +111,14 @@ void RegisterAllTypes(TypeRegistry& registry) {
   RegisterLevelTypes(registry);
   RegisterObjectiveTypes(registry);
   RegisterVehicleFeatureTypes(registry);
+  RegisterAutopilotTypes(registry);
 }
 
 int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
   Options options;
   if (auto code = ParseOptions(argc, argv, options)) return *code;
-  if (!options.headless && !options.script.empty()) {
-    return Fail("automation scripts run headless for now; add --headless");
-  }
-  Application::SetHeadless(options.headless);
+  // A scripted run opens no links in the window either, so a test never starts a browser.
+  Application::SetHeadless(options.headless || !options.script.empty());
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -127,22 +139,32 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   // Declared before the engine so that they outlive it: its objects reach them while it tears
   // down (a source stops its voice, an ad leaves the screen).
   UISystem ui;
-  AudioSystem audio(std::make_unique<NullAudioBackend>());
+  // The window's sound device, or silence and a line for the log once it opens.
+  std::string audioNote;
+  AudioSystem audio(window ? SdlAudioBackend::OpenOrSilent(audioNote)
+                           : std::make_unique<NullAudioBackend>());
   AdNetworkSystem ads;
   PhysicsWorld physics;
   RenderSystem render(std::move(backend));  // headless: the null backend, which draws nothing
+  ScreenCapture capture(
+      dataDir / kScreenshotsFolder,
+      window ? ScreenCapture::Capturer([&render](const std::string& path, int scale) {
+        return render.CaptureScreenshot(path, scale);
+      })
+             : ScreenCapture::Capturer());
   SetAdFillEverywhere(ads, options.ads);
   ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
   Engine engine(assets);
   std::string error;
   if (!engine.log().OpenFile(dataDir / kLogFile, error)) return Fail(error);
+  if (!audioNote.empty()) engine.log().Append(audioNote);
   RegisterAllTypes(engine.registry());
   if (extraTypes) extraTypes(engine.registry());
 
   // A script that cannot be read stops the run before anything runs.
   Script script;
-  if (!options.script.empty() &&
-      !ScriptParser(engine.registry()).ParseFile(options.script, script, error)) {
+  if (!options.script.empty() && !ScriptParser(engine.registry(), window != nullptr)
+                                      .ParseFile(options.script, script, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
@@ -154,6 +176,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   engine.AddSystem(&audio);
   engine.AddSystem(&ads);
   engine.AddSystem(&render);
+  engine.AddSystem(&capture);
   engine.AddSystem(&storeSystem);
   storeSystem.DrainNews();
 
@@ -173,8 +196,8 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
     engine.log().Append(loadError);
     return false;
   };
-  const int code = !options.script.empty()
-                       ? RunScript(engine, installed.store(), script, options, launch)
+  const int code = !options.script.empty() ? RunScript(engine, ui, installed.store(), window.get(),
+                                                       script, options, launch)
                    : window ? window->Run(engine, ui, installed.store(), launch, options.frames)
                             : RunHeadless(engine, options, launch);
   if (!options.screenshot.empty() && !render.CaptureScreenshot(options.screenshot.string())) {

@@ -353,7 +353,7 @@ class ScriptFixture {
     if (!ScriptParser(world.engine().registry()).Parse(text, "case.script", script, error)) {
       return {2, error, 0, false};
     }
-    ScriptRunner runner(world.engine(), *store, script, ScriptOptions{1.0 / 60.0, cap},
+    ScriptRunner runner(world.engine(), *store, script, ScriptOptions{1.0 / 60.0, cap, {}},
                         [&] { return world.Load(first); });
     const ScriptResult result = runner.Run();
     return {result.exitCode, result.message, runner.framesRun(), runner.launched()};
@@ -600,8 +600,12 @@ const Case kCases[] = {
     {"a bad regular expression", "expect loglike \"a((\"", 2,
      "case.script:1: bad regular expression \"a((\": Mismatched '(' and ')' in regular "
      "expression"},
-    {"a command of a subsystem not built", "frames 1\ndrive-to Canvas/Close", 2,
-     "case.script:2: \"drive-to\" is not available in this build"},
+    {"a drive-to without its goal", "frames 1\ndrive-to", 2,
+     "case.script:2: wrong number of arguments; usage: drive-to TARGET [TIMEOUT]"},
+    {"a walk-to with a bad timeout", "walk-to Canvas/Close soon", 2,
+     "case.script:1: expected seconds as a number >= 0 but found \"soon\""},
+    {"a screenshot headless, where there is no frame", "frames 1\nscreenshot shot.png", 2,
+     "case.script:2: \"screenshot\" needs the window; run the script without --headless"},
     {"a drag without its movement", "drag Pedal 10", 2,
      "case.script:1: wrong number of arguments; usage: drag TARGET DX DY [SECONDS]"},
     {"a failure without its message", "ads primary nofill", 2,
@@ -769,6 +773,36 @@ TEST(ScriptTest, TheFrameCapEndsTheRun) {
             "case.script:2: expected the script to end within 10 frames (--frames 10) but found "
             "this line still running");
   EXPECT_EQ(played.frames, 10);
+}
+
+// In the window `screenshot` takes one file name, kept as written; headless the same line is
+// refused (see the table above).
+TEST(ScriptTest, AScreenshotInTheWindowNamesOneFile) {
+  ScriptFixture fixture;
+  const ScriptParser window(fixture.world.engine().registry(), true);
+  struct Case {
+    const char* line;
+    const char* file;   // the file kept; empty when the line is refused
+    const char* error;  // for a refused line
+  };
+  for (const Case& c :
+       {Case{"screenshot shots/menu.png", "shots/menu.png", ""},
+        Case{"screenshot \"with blank.png\"", "with blank.png", ""},
+        Case{"screenshot", "", "wrong number of arguments; usage: screenshot FILE"},
+        Case{"screenshot a.png b.png", "", "wrong number of arguments; usage: screenshot FILE"},
+        Case{"screenshot \"\"", "", "expected a file name for the PNG but found \"\""}}) {
+    SCOPED_TRACE(c.line);
+    ScriptCommand command;
+    std::string error;
+    const bool parsed = window.ParseLine(c.line, command, error);
+    EXPECT_EQ(parsed, *c.file != 0);
+    if (parsed) {
+      EXPECT_EQ(command.kind, CommandKind::Screenshot);
+      EXPECT_EQ(command.file, c.file);
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
+  }
 }
 
 TEST(ScriptTest, AFileThatCannotBeReadIsNamed) {

@@ -27,7 +27,8 @@ struct ScriptCommand {
   int line = 0;                             // from 1
   std::string source;                       // the line as written
   bool substituted = false;                 // uses `$` values: read again when it runs
-  double seconds = 0;                       // wait, until, drag: unscaled seconds
+  double seconds = 0;                       // wait, until, drag: unscaled seconds;
+                                            // drive-to, walk-to: the timeout, game seconds
   int64_t frames = 0;                       // frames
   Key key = Key::Escape;                    // key, hold, letgo
   std::string name;                         // let: the value's name
@@ -37,12 +38,14 @@ struct ScriptCommand {
   LetSource letSource = LetSource::Number;  // let
   ScriptFieldPath field;                    // let Field
   ScriptCheck check;                        // expect, until
-  ScriptTarget target;                      // tap, press, release, drag: the control
+  ScriptTarget target;                      // tap, press, release, drag: the control;
+                                            // drive-to, walk-to: the goal
   Vector2 delta;                            // drag: the movement in reference pixels, y up
   AdsAction ads = AdsAction::SetFill;       // ads
   AdNetworkId network = AdNetworkId::Primary;  // ads SetFill
   FillMode fill = FillMode::Fill;              // ads SetFill
   std::string message;                         // ads SetFill: the failures' message; may be empty
+  std::string file;  // screenshot: the PNG to write, as written (relative: to the working folder)
 };
 
 }  // namespace busline

@@ -29,9 +29,9 @@ constexpr std::array<CommandEntry, static_cast<size_t>(K::Count)> kCommands{{
     {K::Ads, "ads", true,
      "ads primary|secondary fill [\"MESSAGE\"] | ads primary|secondary nofill|fail \"MESSAGE\" | "
      "ads close | ads watch"},
-    {K::DriveTo, "drive-to", false, "drive-to TARGET [TIMEOUT]"},
-    {K::WalkTo, "walk-to", false, "walk-to TARGET [TIMEOUT]"},
-    {K::Screenshot, "screenshot", false, "screenshot FILE"},
+    {K::DriveTo, "drive-to", true, "drive-to TARGET [TIMEOUT]"},
+    {K::WalkTo, "walk-to", true, "walk-to TARGET [TIMEOUT]"},
+    {K::Screenshot, "screenshot", true, "screenshot FILE"},
 }};
 
 // In the order of CheckKind.

@@ -14,6 +14,7 @@ namespace {
 // Longer waits are mistakes; the limit also keeps frame counts far inside an int64.
 constexpr double kMaxSeconds = 1e6;
 constexpr double kDefaultDragSeconds = 0.25;
+constexpr double kDefaultAutopilotSeconds = 120;  // game seconds
 
 std::string Usage(std::string_view usage) {
   return "wrong number of arguments; usage: " + std::string(usage);
@@ -252,11 +253,36 @@ bool ScriptParser::ParseCommand(const Tokens& t, ScriptCommand& out, std::string
     }
     case CommandKind::Ads:
       return ParseAds(t, out, error);
+    case CommandKind::Screenshot:
+      return ParseScreenshot(t, out, error);
+    case CommandKind::DriveTo:
+    case CommandKind::WalkTo:
+      out.seconds = kDefaultAutopilotSeconds;
+      return count(args == 1 || args == 2) && Target(t[1], out.target, error) &&
+             (args == 1 || Seconds(t[2], out.seconds, error));
     default:
       break;
   }
   error = "\"" + std::string(entry->name) + "\" is not available in this build";
   return false;
+}
+
+// Headless there is no frame to capture, so the line is refused before anything runs.
+bool ScriptParser::ParseScreenshot(const Tokens& t, ScriptCommand& out, std::string& error) const {
+  if (!window_) {
+    error = "\"screenshot\" needs the window; run the script without --headless";
+    return false;
+  }
+  if (t.size() != 2) {
+    error = Usage(ScriptCommandTable::Of(CommandKind::Screenshot).usage);
+    return false;
+  }
+  if (t[1].text.empty()) {
+    error = "expected a file name for the PNG but found \"\"";
+    return false;
+  }
+  out.file = t[1].text;
+  return true;
 }
 
 bool ScriptParser::ParseAds(const Tokens& t, ScriptCommand& out, std::string& error) const {

@@ -28,7 +28,9 @@ struct Script {
 // any other, and no arithmetic); the runner reads it again with the real values.
 class ScriptParser {
  public:
-  explicit ScriptParser(const TypeRegistry& registry) : registry_(registry) {}
+  // `window`: the script runs in the window, so `screenshot` is allowed; headless it is refused.
+  explicit ScriptParser(const TypeRegistry& registry, bool window = false)
+      : registry_(registry), window_(window) {}
 
   // Reads and parses a file. False with "FILE: cannot be read (...)" or "FILE:LINE: ...".
   bool ParseFile(const std::filesystem::path& file, Script& out, std::string& error) const;
@@ -43,6 +45,7 @@ class ScriptParser {
   bool ParseCommand(const Tokens& t, ScriptCommand& out, std::string& error) const;
   bool ParseLet(const Tokens& t, ScriptCommand& out, std::string& error) const;
   bool ParseAds(const Tokens& t, ScriptCommand& out, std::string& error) const;
+  bool ParseScreenshot(const Tokens& t, ScriptCommand& out, std::string& error) const;
   bool ParseCheck(const Tokens& t, size_t first, bool inUntil, ScriptCheck& out,
                   std::string& error) const;
   bool ParseFieldCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;
@@ -50,6 +53,7 @@ class ScriptParser {
   bool Target(const ScriptToken& token, ScriptTarget& out, std::string& error) const;
 
   const TypeRegistry& registry_;
+  bool window_;
 };
 
 }  // namespace busline

@@ -5,6 +5,7 @@
 
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
 
@@ -25,7 +26,7 @@ ScriptRunner::ScriptRunner(Engine& engine, Store& store, const Script& script,
       script_(script),
       options_(options),
       launch_(std::move(launch)),
-      parser_(engine.registry()),
+      parser_(engine.registry(), static_cast<bool>(options_.windowFrame)),
       checker_(engine, store) {}
 
 ScriptResult ScriptRunner::Run() {
@@ -95,6 +96,12 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
       return Drag(command);
     case CommandKind::Ads:
       return Ads(command);
+    case CommandKind::Screenshot:
+      return Screenshot(command);
+    case CommandKind::DriveTo:
+      return DriveTo(command);
+    case CommandKind::WalkTo:
+      return WalkTo(command);
     default:
       break;
   }
@@ -247,6 +254,22 @@ bool ScriptRunner::Ads(const ScriptCommand& command) {
   return true;
 }
 
+// The frame drawn last, at the window's size; relative paths are taken from the working folder.
+bool ScriptRunner::Screenshot(const ScriptCommand& command) {
+  if (framesRun_ == 0)
+    return Fail(command, ScriptMiss{"a drawn frame to capture", "no frame run yet"});
+  ScreenCapture* capture = engine_.FindSystem<ScreenCapture>();
+  if (!capture) {
+    return Fail(command, ScriptMiss{"the screen capture running", "no ScreenCapture in this run"});
+  }
+  std::string error;
+  if (!capture->CaptureNow(command.file, 1, error)) {
+    return Fail(command, "screenshot " + command.file + ": " + error);
+  }
+  engine_.log().Append("screenshot: wrote " + command.file);
+  return true;
+}
+
 bool ScriptRunner::RunFrames(const ScriptCommand& command, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
     if (!RunFrame(command)) return false;
@@ -273,7 +296,12 @@ bool ScriptRunner::RunFrame(const ScriptCommand& command) {
       return false;
     }
   }
-  engine_.RunFrame(options_.dt);
+  if (!options_.windowFrame) {
+    engine_.RunFrame(options_.dt);
+  } else if (!options_.windowFrame(options_.dt)) {
+    return Fail(command, ScriptMiss{"the window to stay open",
+                                    "it closed after " + std::to_string(framesRun_) + " frames"});
+  }
   ++framesRun_;
   return true;
 }

@@ -19,6 +19,9 @@ class Store;
 struct ScriptOptions {
   double dt = 1.0 / 60.0;         // unscaled seconds per frame
   std::optional<int64_t> frames;  // the most frames the run may take; none: no cap
+  // In a window: runs one frame of `dt` seconds with the window's events and swap, false when
+  // the window has closed; `screenshot` lines are allowed. Empty: headless, the engine's frame.
+  std::function<bool(double dt)> windowFrame;
 };
 
 // How a run ended.
@@ -61,6 +64,14 @@ class ScriptRunner {
   bool Release(const ScriptCommand& command);
   bool Drag(const ScriptCommand& command);
   bool Ads(const ScriptCommand& command);
+  bool Screenshot(const ScriptCommand& command);
+  // The autopilot's lines (ScriptAutopilot.cpp): each frame the autopilot acts, then the frame
+  // runs, as with `wait`, until the goal is reached or the timeout's game seconds have passed.
+  bool DriveTo(const ScriptCommand& command);
+  bool WalkTo(const ScriptCommand& command);
+  // The game seconds the last frame counts toward a timeout: unscaled ones while the time scale
+  // is 0, so that a paused or lost level ends the line too.
+  double GameSeconds() const;
   // The centre of the control, in screen pixels; false (failing the line) when it is not active
   // and visible.
   bool ControlCentre(const ScriptCommand& command, Vector2& centre);
