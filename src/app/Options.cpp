@@ -13,6 +13,35 @@
 
 namespace busline {
 
+namespace {
+
+// The bindings as the window routes them (SdlInput, ControlRouter); keep the two in step.
+constexpr const char* kControls = R"(Keyboard
+  arrows or WASD     drive: up accelerates, down brakes then reverses, left and right steer;
+                     on foot: walk (the on-screen stick follows)
+  space              handbrake; on foot: jump
+  control (either)   hold for reverse on a bus without continuous forward and reverse
+  C                  on foot: crouch while held
+  F                  take a screenshot (Image<N>.png)
+  escape             back (the device's back key)
+Mouse and touch
+  click or tap       press a button
+  hold or drag       the pedals, the steering wheel or buttons, the walking stick; several
+                     fingers at once, so a pedal stays held while another finger steers
+Gamepad (plug in or out at any time)
+  left stick         steer; on foot: walk (the on-screen stick follows)
+  right trigger      accelerate
+  left trigger       brake, then reverse
+  X                  handbrake
+  right shoulder     nitro, while held (through the level's nitro button)
+  Y                  next camera view (through the level's camera button)
+  d-pad              move the focus (a ring) over the screen's buttons
+  A                  press the focused button
+  B                  back
+)";
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Busline: drive a city bus through fifteen levels and a stunt course.", "busline"};
   app.set_version_flag("--version", std::string("busline ") + BUSLINE_VERSION);
@@ -38,6 +67,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_flag("--fullscreen", options.fullscreen, "Open the window over the whole desktop");
   app.add_option("--screenshot", options.screenshot,
                  "At the end of the run, write the last frame as a PNG (window only)");
+  bool controls = false;
+  app.add_flag("--controls", controls, "Print the keyboard, mouse, touch and gamepad bindings");
   std::string ads(FillModeName(options.ads));
   app.add_option("--ads", ads, "How the simulated ad networks answer: fill, nofill or fail")
       ->check(
@@ -52,9 +83,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "busline: %s\nRun 'busline --help' for the flags.\n", e.what());
     return 2;
   }
+  if (controls) {
+    std::fputs(kControls, stdout);
+    return 0;
+  }
   options.ads = *ParseFillMode(ads);  // checked above
   ParseResolution(resolution, options.width, options.height);
   return std::nullopt;
+}
+
+PadControls LevelPadControls() {
+  return {"NitroButtonClickedDown", "CameraButtonClicked"};
 }
 
 bool ParseResolution(const std::string& text, int& width, int& height) {

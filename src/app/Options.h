@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ads_sdk/AdTypes.h"
+#include "platform/input/ControlRouter.h"
 
 namespace busline {
 
@@ -25,6 +26,10 @@ struct Options {
   std::filesystem::path
       screenshot;  // a PNG of the last frame drawn, written at the end; empty: none
 };
+
+// The level's controls a gamepad stands in for, by the operations the level scenes bind to them:
+// the nitro button's pointer down and the camera button's click (--controls lists them).
+PadControls LevelPadControls();
 
 // "1280x720" -> 1280, 720; false for anything else (sides 1..16384).
 bool ParseResolution(const std::string& text, int& width, int& height);

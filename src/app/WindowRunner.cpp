@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Options.h"
 #include "platform/core/Engine.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/services/Screen.h"
@@ -39,7 +40,7 @@ void WindowRunner::ToBackground(Engine& engine, Store& store) {
   if (!store.FlushAndWait()) engine.log().Append("settings: not every change reached the disk");
 }
 
-bool WindowRunner::PumpEvents(Engine& engine, UISystem& ui, Store& store) {
+bool WindowRunner::PumpEvents(Engine& engine, UISystem& ui, Store& store, bool playerInput) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
@@ -58,7 +59,7 @@ bool WindowRunner::PumpEvents(Engine& engine, UISystem& ui, Store& store) {
       }
       continue;
     }
-    input_.HandleEvent(e, engine.input());
+    if (playerInput) input_.HandleEvent(e, engine.input());
   }
   return true;
 }
@@ -89,27 +90,39 @@ void WindowRunner::Pace() {
   }
 }
 
-int WindowRunner::Run(Engine& engine, UISystem& ui, Store& store,
-                      const std::function<bool()>& launch, std::optional<int64_t> frames) {
+void WindowRunner::Begin(Engine& engine, UISystem& ui) {
   Resized(ui);
   engine.log().Append("window: " + window_->description() +
                       (window_->vsync() ? "" : ", paced to 60 fps"));
+}
+
+bool WindowRunner::Frame(Engine& engine, UISystem& ui, Store& store, double dt, bool playerInput) {
+  if (!PumpEvents(engine, ui, store, playerInput)) return false;
+  ApplyScreenSleep();
+  if (playerInput) input_.BeforeFrame(engine.input(), &ui);
+  engine.RunFrame(dt);
+  window_->Swap();
+  // The mark start-up is measured to (bench/window.sh).
+  if (!drawn_) engine.log().Append("window: first frame drawn");
+  drawn_ = true;
+  if (!engine.quitRequested()) Pace();
+  return true;
+}
+
+int WindowRunner::Run(Engine& engine, UISystem& ui, Store& store,
+                      const std::function<bool()>& launch, std::optional<int64_t> frames) {
+  Begin(engine, ui);
+  input_.OpenGamepads(LevelPadControls());
   if (!launch()) return 2;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
   for (int64_t frame = 0; !frames || frame < *frames; ++frame) {
-    if (!PumpEvents(engine, ui, store)) break;
-    ApplyScreenSleep();
     const uint64_t now = SDL_GetPerformanceCounter();
     const double dt = frame == 0
                           ? kPacedFrameSeconds
                           : std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
     last = now;
-    SdlInput::UpdateDrivingAxes(engine.input());
-    engine.RunFrame(dt);
-    window_->Swap();
-    if (engine.quitRequested()) break;
-    Pace();
+    if (!Frame(engine, ui, store, dt, true) || engine.quitRequested()) break;
   }
   return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <SDL_touch.h>
 
-#include "platform/vehicles/VehicleKeyboardAxes.h"
-
 namespace busline {
 
 std::optional<Key> SdlInput::KeyFromSdl(SDL_Keycode key) {
@@ -89,6 +87,7 @@ void SdlInput::Move(Input& input, int id, Vector2 position) {
 }
 
 bool SdlInput::HandleEvent(const SDL_Event& e, Input& input) {
+  if (gamepad_.HandleEvent(e)) return true;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -160,10 +159,17 @@ void SdlInput::ReleaseAll(Input& input) {
   fingers_.clear();
   mouseHeld_ = false;
   mouseButtons_ = 0;
+  router_.ReleaseAll(input);
 }
 
-void SdlInput::UpdateDrivingAxes(const Input& input) {
-  VehicleKeyboardAxes::Shared() = VehicleKeyboardAxes::FromKeys(input);
+bool SdlInput::OpenGamepads(PadControls controls) {
+  router_.SetControls(std::move(controls));
+  return gamepad_.Open();
+}
+
+void SdlInput::BeforeFrame(Input& input, UISystem* ui) {
+  router_.Route(gamepad_.Poll(), input, ui);
+  gamepad_.EndFrame();
 }
 
 }  // namespace busline

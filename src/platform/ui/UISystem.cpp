@@ -221,6 +221,39 @@ GameObject* UISystem::HitTest(Vector2 screenPoint) const {
   return blocked() ? nullptr : Hit(screenPoint);
 }
 
+template <class H>
+bool UISystem::TapReaches(const H& handler) const {
+  if (!handler.isActiveAndEnabled()) return false;
+  const GameObject& object = handler.gameObject();
+  if (!IsVisible(object)) return false;
+  const std::optional<Rect> rect = ScreenRectOf(object);
+  const Vector2 centre = rect->center();
+  if (!Rect{0, 0, screen_.x, screen_.y}.Contains(centre)) return false;
+  return NearestHandler<H>(HitTest(centre)) == &handler;
+}
+
+bool UISystem::IsTappable(const Button& button) const {
+  return button.IsInteractable() && TapReaches(button);
+}
+
+bool UISystem::IsTappable(const EventTrigger& trigger) const {
+  return TapReaches(trigger);
+}
+
+void UISystem::ForEachElement(const std::function<void(GameObject&)>& visit) const {
+  Walk(screen_, [&](const Node& n) { visit(*n.object); });
+}
+
+void UISystem::SetFocus(Button* button) {
+  focus_.Set(button);
+}
+
+std::optional<Rect> UISystem::FocusRect() const {
+  const Button* button = focus();
+  if (!button || !IsTappable(*button)) return std::nullopt;
+  return ScreenRectOf(button->gameObject());
+}
+
 void UISystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& visit) const {
   const float scale = scaleFactor();
   Walk(screen_, [&](const Node& n) {
@@ -238,6 +271,14 @@ void UISystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& vis
       if (d.image || d.text) visit(d);
     }
   });
+  if (const std::optional<Rect> ring = FocusRect()) {
+    UiDrawable d;
+    d.object = &focus()->gameObject();
+    d.focusRing = true;
+    d.rect = *ring;
+    d.scale = scale;
+    visit(d);
+  }
 }
 
 }  // namespace busline

@@ -21,8 +21,9 @@ class Text;
 // One thing the UI pass draws, handed out by UISystem::ForEachDrawable.
 struct UiDrawable {
   const GameObject* object = nullptr;  // the element's object
-  const Image* image = nullptr;        // set for an Image; exactly one of image and text is set
+  const Image* image = nullptr;        // set for an Image; one of image, text and focusRing is set
   const Text* text = nullptr;          // set for a Text
+  bool focusRing = false;              // the highlight around the focused control (`rect`)
   Rect rect;                           // screen pixels, y up
   float alpha = 1;                     // product of the enclosing CanvasGroups' alphas, (0, 1]
   float scale = 1;                     // screen pixels per reference pixel (Text::fontSize)
@@ -48,6 +49,9 @@ struct UiDrawable {
 //   flag and its CanvasGroups'). A non-interactable Button still takes the touch.
 // - Down and up in one frame are a tap; a pointer reported no longer held counts as released.
 //   A new down of an id that is still pressed first ends the old press: onPointerUp, no click.
+// - Focus (a gamepad's, moved by UIFocus): one Button may be focused; the UI pass draws a ring
+//   around it while a tap would reach it (IsTappable), so not while a dialog covers it. The
+//   focus is a weak handle: a destroyed button loses it.
 // - While the modal blocker returns true no touch reaches any element: downs are ignored (a
 //   pointer that went down then stays ignored until released), and presses held when it turns on
 //   are cancelled (their EventTriggers get onPointerUp at once so a held control lets go; no
@@ -77,13 +81,28 @@ class UISystem final : public EngineSystem {
   // The element that would take a touch at the point (see above); null for none or while the
   // modal blocker is on.
   GameObject* HitTest(Vector2 screenPoint) const;
+  // A tap at the centre of the control's object would reach it (its click, or its onPointerDown):
+  // it is active and enabled (a Button also interactable), its object is visible with the centre
+  // on the screen, and the hit there routes to it. False while the modal blocker is on.
+  bool IsTappable(const Button& button) const;
+  bool IsTappable(const EventTrigger& trigger) const;
+  // Visits every object active in the hierarchy under a canvas, in draw order. The visitor must
+  // not change the object tree.
+  void ForEachElement(const std::function<void(GameObject&)>& visit) const;
   // A movement in reference pixels (a scripted drag) as screen pixels.
   Vector2 ReferenceToScreen(Vector2 delta) const { return delta * scaleFactor(); }
 
   // Visits every enabled Image and Text of active objects under canvases, in draw order
-  // (components in their order on an object), skipping those whose CanvasGroups' alpha is 0.
-  // The visitor must not change the object tree.
+  // (components in their order on an object), skipping those whose CanvasGroups' alpha is 0;
+  // then the focus ring, when FocusRect has one. The visitor must not change the object tree.
   void ForEachDrawable(const std::function<void(const UiDrawable&)>& visit) const;
+
+  // The focused control; null clears the focus.
+  void SetFocus(Button* button);
+  // The focused button while it exists, whether it can be seen or not; null for none.
+  Button* focus() const { return focus_.Peek(); }
+  // The focused button's rect while a tap would reach it (IsTappable); nullopt otherwise.
+  std::optional<Rect> FocusRect() const;
 
   // The screen size of the running engine's UISystem; the reference size without one.
   static Vector2 CurrentScreenSize();
@@ -101,9 +120,13 @@ class UISystem final : public EngineSystem {
   void EndPress(int id, Vector2 position, bool mayClick);
   void CancelPresses();
 
+  template <class H>
+  bool TapReaches(const H& handler) const;
+
   Vector2 screen_{1920, 1080};     // pixels
   std::function<bool()> blocker_;  // null: never blocked
   std::map<int, Press> presses_;   // by pointer id, while held
+  Ref<Button> focus_;              // the focused control; empty: none
 };
 
 }  // namespace busline

@@ -42,6 +42,21 @@ void VirtualJoystick::Awake() {
   trigger->onPointerUp.push_back(HandlerBinding(o, *own, "OnPointerUp"));
 }
 
+Vector2 VirtualJoystick::Direction() const {
+  if (held() || !isActiveAndEnabled()) return axes_;
+  const Vector2 offset = ExternalOffset();
+  return offset.magnitude() < deadZone ? Vector2::zero() : offset;
+}
+
+Vector2 VirtualJoystick::ExternalOffset() const {
+  const Vector2 offset = externalAxes;
+  return offset.magnitude() > 1 ? offset.normalized() : offset;
+}
+
+void VirtualJoystick::LateUpdate() {
+  if (!held()) MoveHandle(ExternalOffset() * handleRange);
+}
+
 void VirtualJoystick::OnDisable() {
   Release();
 }

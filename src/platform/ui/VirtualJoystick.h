@@ -22,6 +22,10 @@ class TypeInfo;
 // nothing for it. Only the pointer that went down on it moves it; others are ignored until it is
 // released. Disabling it, or deactivating its object, lets go.
 //
+// The keys and a gamepad hold it through `externalAxes`: while no pointer holds the joystick its
+// axes are those (kept within the unit circle, 0 below the dead zone) and the knob shows them in
+// LateUpdate, so whatever reads the joystick sees them as a drag.
+//
 // Scene values: handleRange above 0 and deadZone 0 .. 1, or the scene does not load.
 class VirtualJoystick : public Behaviour {
  public:
@@ -30,13 +34,20 @@ class VirtualJoystick : public Behaviour {
   Ref<RectTransform> handle;  // the knob, moved from where the scene put it by the offset (kept
                               // within handleRange); null: none
 
-  // -1 (left, down) .. 1 (right, up); 0 while not held.
-  float Horizontal() const { return axes_.x; }
-  float Vertical() const { return axes_.y; }
-  Vector2 Direction() const { return axes_; }
+  // Run-wide: the stick as the keys or a gamepad hold it, x right and y up, each -1 .. 1. The
+  // window's input writes it before every frame; 0 and 0 when nobody does.
+  static inline Vector2 externalAxes;
+
+  // -1 (left, down) .. 1 (right, up); while not held, from externalAxes (0 when idle); 0 while
+  // switched off.
+  float Horizontal() const { return Direction().x; }
+  float Vertical() const { return Direction().y; }
+  Vector2 Direction() const;
   bool held() const { return pointer_ >= 0; }
 
   void Awake() override;
+  // While not held, puts the knob where externalAxes point.
+  void LateUpdate() override;
   void OnDisable() override;
 
   // The pointer handlers it installs; screen pixels, as UISystem sends them.
@@ -48,6 +59,7 @@ class VirtualJoystick : public Behaviour {
 
  private:
   void Follow(Vector2 screenPoint);
+  Vector2 ExternalOffset() const;  // externalAxes within the unit circle
   void Release();
   void MoveHandle(Vector2 offset);  // reference pixels from the rest position
 

@@ -4,7 +4,8 @@ namespace busline {
 
 class Input;
 
-// The keyboard's share of the driving inputs, as plain data. The keyboard feeds the same two
+// The keyboard's (and a gamepad's) share of the driving inputs, as plain data. The keyboard feeds
+// the same two
 // channels as the touch controls, a race axis (throttle and brake in one) and a steer axis, and
 // never replaces them: whoever owns the keyboard (the window) writes these axes every frame; the
 // base VehicleInput drives from them alone, and an input with touch controls of its own combines
@@ -21,6 +22,13 @@ struct VehicleKeyboardAxes {
   // The axes as the usual keys give them: arrows or WASD, space for the handbrake, either control
   // key for reverse.
   static VehicleKeyboardAxes FromKeys(const Input& input);
+  // The axes as a gamepad gives them: the left stick's x steers (-1 .. 1), the accelerator trigger
+  // (0 .. 1) drives forward and the brake trigger (0 .. 1) back, in one race axis.
+  static VehicleKeyboardAxes FromGamepad(float stickX, float accelerate, float brake,
+                                         bool handbrakeHeld);
+  // Two sources at once (the keys and a gamepad): each axis the larger deflection
+  // (VehicleInput::CombineAxis); reverse while either holds it.
+  static VehicleKeyboardAxes Combine(const VehicleKeyboardAxes& a, const VehicleKeyboardAxes& b);
 };
 
 }  // namespace busline

@@ -77,11 +77,11 @@ TEST(SdlInputTest, HeldKeysDriveTheSharedAxes) {
   Input input;
   sdl.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_UP), input);
   sdl.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_a), input);
-  SdlInput::UpdateDrivingAxes(input);
+  sdl.BeforeFrame(input, nullptr);
   EXPECT_EQ(VehicleKeyboardAxes::Shared().race, 1);
   EXPECT_EQ(VehicleKeyboardAxes::Shared().steer, -1);
   sdl.ReleaseAll(input);
-  SdlInput::UpdateDrivingAxes(input);
+  sdl.BeforeFrame(input, nullptr);
   EXPECT_EQ(VehicleKeyboardAxes::Shared().race, 0) << "losing the focus lets go of the keys";
   EXPECT_EQ(VehicleKeyboardAxes::Shared().steer, 0);
 }
