@@ -22,6 +22,8 @@ class AudioBackend {
   virtual void Pause(Voice voice) = 0;
   virtual void Resume(Voice voice) = 0;
   virtual void SetVolume(Voice voice, float volume) = 0;  // 0..1
+  // Playback rate, 1 as recorded (a voice starts at 1); 2 plays an octave up in half the time.
+  virtual void SetPitch(Voice voice, float pitch) = 0;
   // The listener's master volume, 0..1, applied on top of every voice's own.
   virtual void SetMasterVolume(float volume) = 0;
   // True from Play until Stop or, for a voice that does not loop, until its clip has played out;
@@ -29,6 +31,7 @@ class AudioBackend {
   virtual bool IsPlaying(Voice voice) const = 0;
   virtual bool IsPaused(Voice voice) const = 0;
   // Once a frame, after everything else of the frame: the unscaled seconds the frame lasted.
+  // A voice that does not loop ends once its clip's length has passed at its pitch.
   virtual void Advance(double unscaledSeconds) = 0;
 };
 

@@ -6,31 +6,25 @@
 namespace busline {
 
 namespace {
-struct Clip {
-  std::string_view name;
-  double seconds;
-};
+using Clip = AudioClips::Entry;
 
-// Music tracks are long enough to be looped by their sources; effects are short.
+// Music tracks are long enough to be looped by their sources; effects are short. The engine's
+// hum and the nitro's rush loop too, for as long as they are wanted.
 constexpr std::array kClips{
-    Clip{"click", 0.15},
-    Clip{"coin", 0.5},
-    Clip{"door", 1.2},
-    Clip{"horn", 0.8},
-    Clip{"engine", 2.0},
-    Clip{"nitro", 2.0},
-    Clip{"brake", 1.0},
-    Clip{"crash", 1.5},
-    Clip{"level_complete", 3.0},
-    Clip{"level_fail", 2.5},
-    Clip{"countdown", 1.0},
-    Clip{"music_menu", 32.0},
-    Clip{"music_gameplay", 64.0},
-    Clip{"music_dance", 24.0},
-    Clip{"passenger", 1.0},
-    Clip{"whistle", 1.0},
+    Clip{"click", 0.15, false},         Clip{"coin", 0.5, false},
+    Clip{"door", 1.2, false},           Clip{"horn", 0.8, false},
+    Clip{"engine", 2.0, true},          Clip{"nitro", 2.0, true},
+    Clip{"brake", 1.0, false},          Clip{"crash", 1.5, false},
+    Clip{"level_complete", 3.0, false}, Clip{"level_fail", 2.5, false},
+    Clip{"countdown", 1.0, false},      Clip{"music_menu", 32.0, true},
+    Clip{"music_gameplay", 64.0, true}, Clip{"dance", 24.0, true},
+    Clip{"passenger", 1.0, false},      Clip{"whistle", 1.0, false},
 };
 }  // namespace
+
+std::span<const AudioClips::Entry> AudioClips::All() {
+  return kClips;
+}
 
 std::optional<double> AudioClips::Find(std::string_view name) {
   for (const Clip& c : kClips) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace busline {
@@ -11,6 +12,15 @@ class AudioClips {
  public:
   // Seconds an unknown clip name plays for.
   static constexpr double kDefaultLength = 1.0;
+
+  struct Entry {
+    std::string_view name;  // "click"
+    double seconds;         // length when played once; > 0
+    bool loops;             // made to be looped: its end runs seamlessly into its start
+  };
+
+  // Every clip, in the table's order.
+  static std::span<const Entry> All();
 
   // The clip's length in seconds, or nothing for a name not in the table.
   static std::optional<double> Find(std::string_view name);

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,10 @@ namespace busline {
 namespace {
 float Clamp01(float v) {
   return v >= 0 ? std::min(v, 1.0f) : 0.0f;  // NaN fails the comparison
+}
+
+float ClampPitch(float p) {
+  return std::isnan(p) ? 1.0f : std::clamp(p, 0.25f, 4.0f);
 }
 }  // namespace
 
@@ -47,6 +52,7 @@ void AudioSource::StartVoice() {
   AudioSystem* system = AudioSystem::Current();
   if (!system) return;
   voice_ = system->backend().Play(clip, loop, Clamp01(volume));
+  if (pitch != 1) system->backend().SetPitch(voice_, ClampPitch(pitch));
   serial_ = system->serial();
 }
 
@@ -68,6 +74,11 @@ void AudioSource::SetVolume(float newVolume) {
   if (AudioBackend* b = Backend()) b->SetVolume(voice_, volume);
 }
 
+void AudioSource::SetPitch(float newPitch) {
+  pitch = ClampPitch(newPitch);
+  if (AudioBackend* b = Backend()) b->SetPitch(voice_, pitch);
+}
+
 bool AudioSource::isPlaying() const {
   const AudioBackend* b = Backend();
   return b && b->IsPlaying(voice_);
@@ -84,6 +95,7 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
       .field("playOnAwake", &AudioSource::playOnAwake, "play whenever enabled; default false")
       .field("loop", &AudioSource::loop, "repeat until stopped; default false")
       .field("volume", &AudioSource::volume, "0..1, default 1")
+      .field("pitch", &AudioSource::pitch, "playback rate, 0.25..4, default 1")
       .method("Play", &AudioSource::Play)
       .method("Stop", &AudioSource::Stop)
       .method("Pause", &AudioSource::Pause)

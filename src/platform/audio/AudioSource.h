@@ -22,6 +22,7 @@ class AudioSource : public Behaviour {
   bool playOnAwake = false;  // play each time the source becomes active and enabled
   bool loop = false;         // repeat until Stop; otherwise ends after the clip's length
   float volume = 1;          // 0..1 (clamped when played), this source's share of the master
+  float pitch = 1;           // playback rate, 0.25..4 (clamped when played); 2 is an octave up
 
   ~AudioSource() override;
   void OnEnable() override;
@@ -38,6 +39,8 @@ class AudioSource : public Behaviour {
   void UnPause();
   // Changes the volume, clamped to 0..1, also of the sound that plays.
   void SetVolume(float newVolume);
+  // Changes the pitch, clamped to 0.25..4 (NaN counts as 1), also of the sound that plays.
+  void SetPitch(float newPitch);
   // True while the clip plays: from Play until Stop, the end of the clip (unless it loops), a
   // pause, or the source being disabled.
   bool isPlaying() const;

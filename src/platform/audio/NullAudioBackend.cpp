@@ -16,7 +16,7 @@ AudioBackend::Voice NullAudioBackend::Play(std::string_view clip, bool loop, flo
     length = AudioClips::kDefaultLength;
   }
   const Voice voice = next_++;
-  voices_[voice] = {*length, 0, loop, false, volume};
+  voices_[voice] = {*length, 0, loop, false, volume, 1};
   return voice;
 }
 
@@ -36,6 +36,10 @@ void NullAudioBackend::SetVolume(Voice voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
+void NullAudioBackend::SetPitch(Voice voice, float pitch) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
+}
+
 bool NullAudioBackend::IsPlaying(Voice voice) const {
   auto it = voices_.find(voice);
   return it != voices_.end() && !it->second.paused;
@@ -51,11 +55,16 @@ float NullAudioBackend::volumeOf(Voice voice) const {
   return it == voices_.end() ? 0.0f : it->second.volume;
 }
 
+float NullAudioBackend::pitchOf(Voice voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? 0.0f : it->second.pitch;
+}
+
 void NullAudioBackend::Advance(double unscaledSeconds) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     VoiceState& v = it->second;
-    const bool ends =
-        !v.paused && !v.loop && (v.played += unscaledSeconds) + Time::kTimeEpsilon >= v.length;
+    const bool ends = !v.paused && !v.loop &&
+                      (v.played += unscaledSeconds * v.pitch) + Time::kTimeEpsilon >= v.length;
     it = ends ? voices_.erase(it) : std::next(it);
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/vehicles/FollowCameraController.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleDamage.h"
+#include "platform/vehicles/VehicleEngineSound.h"
 #include "platform/vehicles/VehicleInput.h"
 #include "platform/vehicles/VehicleManager.h"
 #include "platform/vehicles/VehicleTelemetry.h"
@@ -20,6 +21,7 @@ void RegisterVehicleTypes(TypeRegistry& r) {
   r.Register<FollowCameraController>("FollowCameraController");
   r.Register<VehicleTelemetry>("VehicleTelemetry");
   r.Register<VehicleDamage>("VehicleDamage");
+  r.Register<VehicleEngineSound>("VehicleEngineSound");
   r.Register<WaypointMover>("WaypointMover");
   r.Register<WalkingCharacter>("WalkingCharacter");
   r.Register<CharacterUserControl>("CharacterUserControl");

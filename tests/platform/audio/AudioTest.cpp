@@ -84,7 +84,7 @@ TEST_F(AudioTest, StopEndsAtOnceAndPauseHoldsThePlace) {
 }
 
 TEST_F(AudioTest, EnablingPlaysOnAwakeSourcesAndDisablingStopsThem) {
-  AudioSource& source = Load(R"(, "clip": "music_dance", "playOnAwake": true, "loop": true)");
+  AudioSource& source = Load(R"(, "clip": "dance", "playOnAwake": true, "loop": true)");
   EXPECT_TRUE(source.isPlaying()) << "played when the scene woke it";
   source.SetEnabled(false);
   EXPECT_FALSE(source.isPlaying());
@@ -98,6 +98,31 @@ TEST_F(AudioTest, EnablingPlaysOnAwakeSourcesAndDisablingStopsThem) {
   source.Play();
   EXPECT_FALSE(source.isPlaying());
   EXPECT_EQ(world.LogFrom(before), "AudioSource.Play: S is inactive or disabled; nothing plays");
+}
+
+TEST_F(AudioTest, PitchIsClampedAndSetsHowLongAOneShotPlays) {
+  AudioSource& source = Load(R"(, "clip": "click")");
+  const struct {
+    float set;
+    float expected;
+  } clamps[] = {{2, 2}, {10, 4}, {0, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+  for (const auto& c : clamps) {
+    SCOPED_TRACE(c.set);
+    source.SetPitch(c.set);
+    EXPECT_EQ(source.pitch, c.expected);
+  }
+  source.SetPitch(0.5f);  // the 0.15 s click lasts 0.3 s: 18 frames
+  source.Play();
+  world.Step(17);
+  EXPECT_TRUE(source.isPlaying());
+  world.Step(1);
+  EXPECT_FALSE(source.isPlaying());
+  source.Play();
+  source.SetPitch(3);  // changed while it plays: 0.05 s of clip a frame, done in 3 frames
+  world.Step(2);
+  EXPECT_TRUE(source.isPlaying());
+  world.Step(1);
+  EXPECT_FALSE(source.isPlaying());
 }
 
 TEST_F(AudioTest, UnknownClipNamesAreLoggedOncePerName) {
