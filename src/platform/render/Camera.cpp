@@ -111,6 +111,8 @@ void Camera::Describe(TypeInfo<Camera>& t) {
       .field("nearClip", &Camera::nearClip, "metres, above 0; default 0.3")
       .field("farClip", &Camera::farClip, "metres, above nearClip; default 1000")
       .field("clearColor", &Camera::clearColor)
+      .field("fogStart", &Camera::fogStart, "metres; default 60")
+      .field("fogEnd", &Camera::fogEnd, "metres; at or below fogStart no fog; default 450")
       .method("SetFieldOfView", &Camera::SetFieldOfView);
 }
 

@@ -11,7 +11,8 @@ class TypeInfo;
 
 // A perspective view from its object: it looks along the object's forward (+z) with the
 // object's up, from the object's world position (its scale is ignored). The renderer draws
-// through the main camera only.
+// through the main camera only. The sky is a gradient from clearColor overhead to a paler
+// horizon; distance fog fades far geometry into that horizon colour between fogStart and fogEnd.
 //
 // Lifecycle: Awake checks the authored clip planes (farClip above nearClip) and logs a bad pair
 // once, naming the scene and the object; the projection stays finite either way.
@@ -22,7 +23,10 @@ class Camera : public Behaviour {
 
   float nearClip = 0.3f;  // metres, above 0; default 0.3 (a scene value of 0 or less is an error)
   float farClip = 1000;   // metres, above nearClip (see Awake); default 1000
-  Color clearColor{0.19f, 0.3f, 0.47f, 1};  // RGBA 0..1, the frame's background; default sky blue
+  Color clearColor{0.36f, 0.58f, 0.86f, 1};  // RGBA 0..1, the sky overhead; default sky blue
+  float fogStart = 60;  // metres: nearer than this the air is clear; default 60
+  float fogEnd = 450;   // metres: from here on all is the horizon's colour; at or below fogStart
+                        // there is no fog; default 450
 
   Camera();
   ~Camera() override;

@@ -12,12 +12,17 @@ namespace busline {
 // other. Texture coordinates are mapped as uv * mainTextureScale + mainTextureOffset, and the
 // texture repeats outside 0..1, so a growing offset scrolls it.
 //
+// The texture names are ProceduralTextures' ("road", "windows", "arrow", ...; the list and what
+// each shows is in ProceduralTextures.h); another name is a load error naming the place. The
+// colour multiplies the texture; a texel of alpha below one half is not drawn (a cut-out), and
+// a colour alpha below 1 blends the whole mesh.
+//
 // In a scene file it is written inline on the renderer:
 //   "material": {"color": [1, 1, 1], "texture": "arrow", "mainTextureOffset": [0, 0],
 //                "mainTextureScale": [1, 1]}   (every key optional; unknown keys are errors)
 struct Material {
   Color color = Color::white();     // RGBA 0..1, multiplies the texture; default white
-  std::string texture;              // texture name, resolved by the backend; empty: colour only
+  std::string texture;              // one of ProceduralTextures::kNames; empty: colour only
   Vector2 mainTextureOffset{0, 0};  // texture widths and heights added to uv; default (0, 0)
   Vector2 mainTextureScale{1, 1};   // repeats per axis; default (1, 1)
 

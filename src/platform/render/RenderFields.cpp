@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/render/ProceduralTextures.h"
+
 namespace busline::render_internal {
 
 namespace {
@@ -60,6 +62,10 @@ bool LoadMaterial(Material& m, const nlohmann::json& j, LoadContext& ctx, std::s
       !LoadKey(j, "texture", loaded.texture, ctx, error) ||
       !LoadKey(j, "mainTextureOffset", loaded.mainTextureOffset, ctx, error) ||
       !LoadKey(j, "mainTextureScale", loaded.mainTextureScale, ctx, error)) {
+    return false;
+  }
+  if (!loaded.texture.empty() && ProceduralTextures::Find(loaded.texture) < 0) {
+    error = "texture: no texture named \"" + loaded.texture + "\" (see ProceduralTextures.h)";
     return false;
   }
   m = std::move(loaded);

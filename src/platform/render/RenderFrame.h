@@ -39,6 +39,8 @@ struct CameraView {
   float fieldOfView = 60;          // degrees, vertical
   float nearClip = 0.3f;           // metres
   float farClip = 1000;            // metres
+  float fogStart = 60;             // metres, see Camera
+  float fogEnd = 450;              // metres; at or below fogStart: no fog
 };
 
 struct LightItem {

@@ -70,6 +70,8 @@ void RenderSystem::CollectCamera(RenderFrame& frame) const {
   view.fieldOfView = camera->fieldOfView();
   view.nearClip = camera->nearClip;
   view.farClip = camera->farClip;
+  view.fogStart = camera->fogStart;
+  view.fogEnd = camera->fogEnd;
   frame.camera = view;
 }
 

@@ -80,11 +80,11 @@ constexpr const char* kStreet = R"([
    "components": [{"type": "Light", "intensity": 0.8}]},
   {"id": "bus", "name": "Bus", "transform": {"position": [5, 0, 3], "rotation": [0, 90, 0],
    "scale": [2, 1, 1.5]}, "components": [{"type": "MeshFilter", "mesh": "Box"},
-   {"type": "MeshRenderer", "material": {"texture": "bus"}}],
+   {"type": "MeshRenderer", "material": {"texture": "buswindows"}}],
    "children": [
     {"id": "body", "name": "body", "transform": {"position": [0, 1, 0.5],
      "rotation": [0, 0, 10], "scale": [1, 0.5, 1]}, "components": [
-      {"type": "MeshRenderer", "castShadows": false, "material": {"texture": "paint"}},
+      {"type": "MeshRenderer", "castShadows": false, "material": {"texture": "hazard"}},
       {"type": "MeshFilter", "mesh": "Cylinder"}],
      "children": [
       {"id": "bl", "name": "BackLightFlare", "transform": {"position": [0, 0, -2]},
@@ -116,11 +116,11 @@ TEST(DrawListTest, AFrameListsWhatIsShownInDrawOrder) {
   w.world.Step(2);
   ASSERT_EQ(rec.frames.size(), 2u) << "one draw a frame";
   const std::vector<std::string> expected = {
-      "screen 1280x720",       "camera Cam fov 50",
-      "light Sun Directional", "light Lamp Point",
-      "mesh Bus Box bus",      "mesh Bus/body Cylinder paint no-shadows",
-      "mesh Lamp Sphere",      "flare Bus/body/BackLightFlare 0.5",
-      "ui Canvas/Icon image",  "ui Canvas/Label text",
+      "screen 1280x720",         "camera Cam fov 50",
+      "light Sun Directional",   "light Lamp Point",
+      "mesh Bus Box buswindows", "mesh Bus/body Cylinder hazard no-shadows",
+      "mesh Lamp Sphere",        "flare Bus/body/BackLightFlare 0.5",
+      "ui Canvas/Icon image",    "ui Canvas/Label text",
   };
   EXPECT_EQ(rec.frames[1], expected);
   EXPECT_EQ(w.world.LogFrom(), "MeshRenderer: NoFilter: no MeshFilter; nothing is drawn")

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "RenderWorld.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/ui/Button.h"
 
 namespace busline::test {
 namespace {
@@ -145,6 +147,101 @@ TEST_F(GlBackendTest, RepeatedShapesAreOneDrawCallEach) {
   }
   Draw("[" + Camera(R"({"position": [0, 0, -10]})") + boxes + "]");
   EXPECT_EQ(gl_->scenePass().drawCalls(), 2) << "the sky and one instanced draw of the boxes";
+  EXPECT_EQ(gl_->scenePass().stats().meshesDrawn, 200);
+  // With a sun they also go into the shadow map: once more, still one call.
+  Draw("[" + Camera(R"({"position": [0, 0, -10]})") + boxes +
+       R"(, {"id": "sun", "name": "Sun", "transform": {"rotation": [50, 20, 0]},
+             "components": [{"type": "Light"}]}])");
+  EXPECT_EQ(gl_->scenePass().drawCalls(), 3);
+  EXPECT_EQ(gl_->scenePass().stats().shadowDrawCalls, 1);
+  EXPECT_EQ(gl_->scenePass().stats().shadowCasters, 200);
+}
+
+// Looking 30 degrees up at an empty world, so the bottom row is the horizon: there the clear
+// colour halfway to white, paler than at the top, and every row bluer than it is red (a sky,
+// not a grey wash).
+TEST_F(GlBackendTest, TheSkyPalesFromTheClearColourToTheHorizon) {
+  Draw("[" + Camera(R"({"rotation": [-30, 0, 0]})") + "]");
+  const Pixel top = At(kWidth / 2, kHeight - 1), horizon = At(kWidth / 2, 0);
+  EXPECT_NEAR(horizon.r, 153, 4);
+  EXPECT_GT(horizon.r, top.r + 60) << "paler toward the horizon";
+  for (int y = 0; y < kHeight; y += 20) {
+    SCOPED_TRACE(y);
+    EXPECT_GT(At(kWidth / 2, y).b, At(kWidth / 2, y).r);
+  }
+}
+
+// A red wall straight ahead: near it is red; beyond fogEnd it is the horizon's colour, which is
+// the clear colour (0.2, 0.4, 0.6) halfway to white: (0.6, 0.7, 0.8).
+TEST_F(GlBackendTest, FogFadesFarGeometryIntoTheHorizonColour) {
+  struct Case {
+    const char* why;
+    int distance;
+    Pixel expected;
+  };
+  for (const Case& c : {Case{"nearer than fogStart", 20, {255, 0, 0}},
+                        Case{"beyond fogEnd", 600, {153, 179, 204}}}) {
+    SCOPED_TRACE(c.why);
+    const std::string size = std::to_string(c.distance * 2);
+    Draw(R"([{"id": "cam", "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
+               "clearColor": [0.2, 0.4, 0.6, 1], "farClip": 2000}]},
+             {"id": "sun", "name": "Sun", "transform": {"rotation": [0, 180, 0]},
+              "components": [{"type": "Light", "color": [0, 0, 0]}]},
+             {"id": "w", "name": "Wall", "transform": {"position": [0, 0, )" +
+         std::to_string(c.distance) + R"(], "scale": [)" + size + ", " + size +
+         R"(, 1]}, "components": [{"type": "MeshFilter", "mesh": "Quad"},
+              {"type": "MeshRenderer", "material": {"color": [2.5, 0, 0]}}]}])");
+    const Pixel p = At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(p.r, c.expected.r, 4);
+    EXPECT_NEAR(p.g, c.expected.g, 4);
+    EXPECT_NEAR(p.b, c.expected.b, 4);
+  }
+}
+
+// Seen from straight above (the screen's top is +z), a sun shining down at 45 degrees toward +z
+// throws a tall box's shadow onto the ground on its +z side; the ground as far on the other
+// side stays lit. A box that casts no shadow leaves both sides alike.
+TEST_F(GlBackendTest, ABoxShadowsTheGroundOnTheFarSideFromTheSun) {
+  for (const bool casts : {true, false}) {
+    SCOPED_TRACE(casts ? "casting" : "not casting");
+    Draw(R"([{"id": "cam", "name": "Cam", "tag": "MainCamera",
+               "transform": {"position": [0, 20, 0], "rotation": [90, 0, 0]},
+               "components": [{"type": "Camera"}]},
+             {"id": "sun", "name": "Sun", "transform": {"rotation": [45, 0, 0]},
+              "components": [{"type": "Light", "intensity": 0.6}]},
+             {"id": "g", "name": "Ground", "transform": {"scale": [4, 1, 4]},
+              "components": [{"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer"}]},
+             {"id": "b", "name": "Box", "transform": {"position": [0, 2, 0], "scale": [2, 4, 2]},
+              "components": [{"type": "MeshFilter"},
+               {"type": "MeshRenderer", "castShadows": )" +
+         std::string(casts ? "true" : "false") + "}]}]");
+    // 2.5 m either side of the box's centre; the box's top is 2 m across, the shadow 4 m long.
+    const int offset = static_cast<int>(2.5f / (20 * std::tan(0.5236f)) * (kHeight / 2));
+    const int behind = At(kWidth / 2, kHeight / 2 + offset).g;
+    const int before = At(kWidth / 2, kHeight / 2 - offset).g;
+    if (casts) {
+      EXPECT_LT(behind, before * 3 / 4) << "in the shadow " << behind << ", lit " << before;
+    } else {
+      EXPECT_NEAR(behind, before, 3);
+    }
+  }
+}
+
+// The arrow texture is a chevron on a see-through ground: the quad is drawn where the chevron
+// is and the sky shows through elsewhere.
+TEST_F(GlBackendTest, ACutOutTextureLetsTheSkyThroughItsHoles) {
+  Draw("[" + Camera(R"({"position": [0, 0, -3]})") +
+       R"(, {"id": "q", "name": "Q", "transform": {"scale": [3, 3, 1]},
+             "components": [{"type": "MeshFilter", "mesh": "Quad"},
+             {"type": "MeshRenderer", "material": {"color": [1, 0, 0], "texture": "arrow"}}]}])");
+  // The quad spans 0.487 of the half-width each side of the centre: 0.487 of the width in all.
+  auto screenX = [](float u) {
+    return kWidth / 2 + static_cast<int>((u - 0.5f) * 0.487f * kWidth);
+  };
+  const Pixel chevron = At(screenX(0.64f), kHeight / 2), hole = At(screenX(0.2f), kHeight / 2);
+  EXPECT_GT(chevron.r, 90);
+  EXPECT_LT(chevron.b, 10);
+  EXPECT_GT(hole.b, hole.r) << "sky";
 }
 
 constexpr const char* kBars = R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}],
@@ -203,6 +300,26 @@ TEST_F(GlBackendTest, AScreenshotIsTheLastFrameEnlarged) {
   EXPECT_EQ(p[0], 0);
   stbi_image_free(png);
   std::filesystem::remove(path);
+}
+
+TEST_F(GlBackendTest, TheFocusedButtonHasARingAroundIt) {
+  // A blue button of 800 x 400 reference pixels: 200 x 100 here, from (140, 85) to (340, 185).
+  Draw(R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"id": "b", "name": "B", "components": [{"type": "RectTransform", "sizeDelta": [800, 400]},
+      {"type": "Image", "color": [0, 0, 1, 1]}, {"type": "Button"}]}]}])");
+  EXPECT_EQ(At(134, 135).r, 0) << "no ring before the focus";
+  world_->ui.SetFocus(world_->world.Find("C/B")->GetComponent<Button>());
+  world_->world.Step(1);
+  int w = 0, h = 0;
+  pixels_ = gl_->ReadPixels(w, h);
+  for (const auto& [x, y] :
+       {std::pair{134, 135}, std::pair{345, 135}, std::pair{240, 80}, std::pair{240, 190}}) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    EXPECT_GT(At(x, y).r, 200) << "a yellow ring just outside the button";
+    EXPECT_LT(At(x, y).b, 80);
+  }
+  EXPECT_EQ(At(240, 135).b, 255) << "the button itself is not covered";
+  EXPECT_EQ(At(20, 20).r, 0);
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ const ErrorCase kErrors[] = {
     {"a misspelt material key", R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})",
      "MeshRenderer.material: unknown key \"colour\"; expected color texture mainTextureOffset "
      "mainTextureScale"},
+    {"a texture the game does not make",
+     R"({"type": "MeshRenderer", "material": {"texture": "brick"}})",
+     "MeshRenderer.material: texture: no texture named \"brick\" (see ProceduralTextures.h)"},
     {"a material offset of one number",
      R"({"type": "MeshRenderer", "material": {"mainTextureOffset": [1]}})",
      "MeshRenderer.material: mainTextureOffset: expected an array of 2 numbers, found 1 items"},

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlUiPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -59,6 +60,24 @@ Color Tinted(Color c, const std::string& sprite) {
   return {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
 }
 
+// The gamepad's focus: a bright ring just outside the control, edged in black so it shows on
+// light and dark screens alike.
+void AddFocusRing(UiBatch& batch, const Rect& r, float scale) {
+  auto frame = [&](float gap, float width, Color color) {
+    const float x0 = r.x - gap - width, y0 = r.y - gap - width;
+    const float x1 = r.x + r.width + gap + width, y1 = r.y + r.height + gap + width;
+    const float w = x1 - x0, h = y1 - y0;
+    for (const Rect& side : {Rect{x0, y0, w, width}, Rect{x0, y1 - width, w, width},
+                             Rect{x0, y0 + width, width, h - 2 * width},
+                             Rect{x1 - width, y0 + width, width, h - 2 * width}}) {
+      batch.AddImage(side, FillMethod::None, 1, color);
+    }
+  };
+  const float px = std::max(1.0f, scale);
+  frame(3 * px, 6 * px, {1.0f, 0.84f, 0.1f, 1});
+  frame(9 * px, 2 * px, {0, 0, 0, 0.8f});
+}
+
 }  // namespace
 
 GlUiPass::~GlUiPass() {
@@ -114,6 +133,8 @@ void GlUiPass::Build(const std::vector<UiDrawable>& drawables) {
       const Text& text = *d.text;
       const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * d.scale));
       layout_->Add(text.text, d.rect, px, text.alignment, WithAlpha(text.color, d.alpha), batch_);
+    } else if (d.focusRing) {
+      AddFocusRing(batch_, d.rect, d.scale);
     }
   }
 }

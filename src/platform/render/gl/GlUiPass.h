@@ -17,8 +17,9 @@ namespace busline {
 // The UI on top of the scene: every Image as a rect of its colour cut by its fill (sprites have
 // no textures yet: a named sprite multiplies the colour by a muted shade of its own, from a hash
 // of the name, so that white buttons and their white labels stay readable), every Text through the
-// glyph atlas at fontSize times the canvas scale, each multiplied by its CanvasGroups' alpha, in
-// UISystem's order, as one batched draw call. Needs a current GL 3.3 context from Create to
+// glyph atlas at fontSize times the canvas scale, each multiplied by its CanvasGroups' alpha, and
+// the focus ring (yellow, edged in black, just outside the focused control), in UISystem's
+// order, as one batched draw call. Needs a current GL 3.3 context from Create to
 // destruction.
 class GlUiPass {
  public:

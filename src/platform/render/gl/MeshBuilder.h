@@ -23,8 +23,9 @@ class MeshBuilder {
  public:
   static MeshData Build(MeshKind kind);
 
-  static constexpr int kRoundSegments = 32;  // around a cylinder or a sphere
-  static constexpr int kSphereRings = 16;    // pole to pole
+  // Few enough for the low-poly look, and for software GL to draw a city's trees.
+  static constexpr int kRoundSegments = 16;  // around a cylinder or a sphere
+  static constexpr int kSphereRings = 8;     // pole to pole
 };
 
 }  // namespace busline

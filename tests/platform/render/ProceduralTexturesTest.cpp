@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render/ProceduralTextures.h"
+
+namespace busline::test {
+namespace {
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Every texture is made the same on every run: twice in one run alike, and equal to the golden
+// hash (a change to a picture is a conscious one: update its hash here). Only the arrow has
+// see-through texels.
+TEST(ProceduralTexturesTest, EveryTextureIsTheSameOnEveryRun) {
+  struct Golden {
+    const char* name;
+    uint64_t hash;
+  };
+  const Golden golden[] = {
+      {"asphalt", 0x30e30cd7f70ac842ull},   {"road", 0x43675e2030c86e96ull},
+      {"pavement", 0xe0ea022825116bd3ull},  {"windows", 0x4dd9df670a1eb00cull},
+      {"buswindows", 0xa40709ac0f7bc87ull}, {"arrow", 0x185ce49c5e062e03ull},
+      {"grass", 0xed5acd631a26aa88ull},     {"hazard", 0xdb1662e18b2b7c2bull},
+  };
+  static_assert(std::size(golden) == ProceduralTextures::kNames.size());
+  for (const Golden& g : golden) {
+    SCOPED_TRACE(g.name);
+    const int index = ProceduralTextures::Find(g.name);
+    ASSERT_GE(index, 0);
+    const TextureImage a = ProceduralTextures::Generate(index);
+    const TextureImage b = ProceduralTextures::Generate(index);
+    ASSERT_EQ(a.width, ProceduralTextures::kSize);
+    ASSERT_EQ(a.height, ProceduralTextures::kSize);
+    ASSERT_EQ(a.rgba.size(), static_cast<size_t>(a.width * a.height * 4));
+    EXPECT_EQ(a.rgba, b.rgba);
+    EXPECT_EQ(Fnv1a(a.rgba), g.hash) << std::hex << Fnv1a(a.rgba);
+    bool holes = false;
+    for (size_t i = 3; i < a.rgba.size(); i += 4)
+      holes = holes || a.rgba[i] < 128;
+    EXPECT_EQ(holes, std::string(g.name) == "arrow");
+  }
+  EXPECT_EQ(ProceduralTextures::Find("brick"), -1);
+}
+
+// The road's paint is where its header says: the edge lines near v = 0.07 and 0.93 and the
+// centre dash on the first half of the tile are light, the asphalt between them dark.
+TEST(ProceduralTexturesTest, TheRoadsMarkingsAreWhereTheHeaderSays) {
+  const TextureImage road = ProceduralTextures::Generate(ProceduralTextures::Find("road"));
+  auto grey = [&](float u, float v) {
+    const int x = static_cast<int>(u * road.width), y = static_cast<int>(v * road.height);
+    return road.rgba[(static_cast<size_t>(y) * road.width + x) * 4 + 1];
+  };
+  EXPECT_GT(grey(0.3f, 0.07f), 180) << "edge line";
+  EXPECT_GT(grey(0.3f, 0.93f), 180) << "edge line";
+  EXPECT_GT(grey(0.25f, 0.5f), 180) << "centre dash";
+  EXPECT_LT(grey(0.75f, 0.5f), 100) << "the gap between dashes";
+  EXPECT_LT(grey(0.3f, 0.3f), 100) << "the lane";
+}
+
+}  // namespace
+}  // namespace busline::test
