@@ -4,7 +4,11 @@
 
 #include "FrontendWorld.h"
 #include "ads/AdsPluginScript.h"
+#include "frontend/BusSelectionScriptNew.h"
 #include "frontend/SplashController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -32,6 +36,7 @@ class RealAssets {
   RealAssets& operator=(const RealAssets&) = delete;
 
   Engine& engine() { return engine_; }
+  UISystem& ui() { return ui_; }
   const std::vector<std::string>& build() { return engine_.scenes().buildScenes(); }
   std::string scene() { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
   bool Load(const std::string& name, std::string& error) {
@@ -149,6 +154,109 @@ TEST(BuildScenes, EverySceneLoadsAfterTheSplashAndRunsWithoutMissingReferences) 
     ASSERT_NE(click, nullptr) << "every screen holds the click sound";
     ASSERT_NE(click->GetComponent<AudioSource>(), nullptr);
     EXPECT_EQ(click->GetComponent<AudioSource>()->clip, "click");
+  }
+}
+
+// The livery a scene's override gives bus n (1..6) of its roster.
+Color WrittenLivery(RealAssets& game, const std::string& scene, int bus) {
+  std::string error;
+  const nlohmann::json* doc =
+      game.engine().scenes().loader().Document("scenes/" + scene + ".json", error);
+  EXPECT_NE(doc, nullptr) << error;
+  if (!doc) return {};
+  for (const nlohmann::json& o : (*doc)["objects"]) {
+    if (o.value("id", "") != "cars") continue;
+    const nlohmann::json& c =
+        o["children"].at(bus - 1)["overrides"].at("model/shell/MeshRenderer.material")["color"];
+    return {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()};
+  }
+  ADD_FAILURE() << scene << " has no \"cars\"";
+  return {};
+}
+
+void ExpectColor(const Color& actual, const Color& expected) {
+  EXPECT_FLOAT_EQ(actual.r, expected.r);
+  EXPECT_FLOAT_EQ(actual.g, expected.g);
+  EXPECT_FLOAT_EQ(actual.b, expected.b);
+  EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+TEST(BuildScenes, EachBusOfALevelCarriesTheLiveryItsSceneGivesItsModel) {
+  for (const char* scene : {"Level1", "Level9", "CityStuntMode"}) {
+    SCOPED_TRACE(scene);
+    RealAssets game;
+    std::string error;
+    ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+    ASSERT_TRUE(game.Load(scene, error)) << error;
+    std::vector<Color> seen;
+    for (int bus = 1; bus <= 6; ++bus) {
+      const std::string path = "Cars/Bus" + std::to_string(bus) + "/body/BusModel/Shell";
+      GameObject* shell = game.engine().activeScene()->FindPath(path);
+      ASSERT_NE(shell, nullptr) << path;
+      const Color livery = shell->GetComponent<MeshRenderer>()->material().color;
+      ExpectColor(livery, WrittenLivery(game, scene, bus));
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), livery), seen.end()) << "bus " << bus;
+      seen.push_back(livery);
+    }
+  }
+}
+
+// Where a point of the world lands on the screen (pixels, y up); nullopt behind the camera.
+std::optional<Vector2> OnScreen(const RenderFrame& frame, Vector3 world) {
+  if (frame.camera->view.MultiplyPoint3x4(world).z <= frame.camera->nearClip) return std::nullopt;
+  const Vector3 ndc = (frame.camera->projection * frame.camera->view).MultiplyPoint(world);
+  return Vector2{(ndc.x + 1) / 2 * static_cast<float>(frame.width),
+                 (ndc.y + 1) / 2 * static_cast<float>(frame.height)};
+}
+
+// The garage's camera shows every turntable bus in the livery of the level's bus it stands for,
+// its middle and both ends on screen and under no control or panel (the lock marker is meant to
+// sit on a locked bus).
+TEST(BuildScenes, TheGarageShowsEachBusInItsLevelLiveryBetweenTheControls) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    RealAssets game;
+    std::string error;
+    ASSERT_TRUE(game.engine().scenes().ReadBuild(error)) << error;
+    game.ui().SetScreenSize(width, height);
+    ASSERT_TRUE(game.Load("BusSelection", error)) << error;
+    game.Step();
+    ASSERT_NE(Camera::main(), nullptr);
+    auto* garage = FindObjectOfType<BusSelectionScriptNew>();
+    ASSERT_NE(garage, nullptr);
+    RenderSystem render;
+    RenderFrame frame;
+    for (int bus = 1; bus <= 6; ++bus) {
+      SCOPED_TRACE("bus " + std::to_string(bus));
+      if (bus > 1) garage->RightButtonClicked();
+      game.Step();
+      render.Collect(frame);
+      ASSERT_TRUE(frame.camera.has_value());
+      const std::string model = "Turntable/Bus" + std::to_string(bus + 4) + "/";
+      const MeshItem* shell = nullptr;
+      int meshes = 0;
+      for (const MeshItem& m : frame.meshes) {
+        const std::string path = m.object->path();
+        if (path.rfind(model, 0) != 0) continue;
+        ++meshes;
+        if (path == model + "Body/BusModel/Shell") shell = &m;
+      }
+      EXPECT_GT(meshes, 10) << "body and wheels";
+      ASSERT_NE(shell, nullptr);
+      ExpectColor(shell->material->color, WrittenLivery(game, "Level1", bus));
+      for (const float end : {-0.5f, 0.0f, 0.5f}) {
+        const std::optional<Vector2> p =
+            OnScreen(frame, shell->world.MultiplyPoint3x4({0, 0, end}));
+        ASSERT_TRUE(p.has_value()) << end;
+        const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        EXPECT_TRUE(screen.Contains(*p)) << end;
+        for (const UiDrawable& d : frame.ui) {
+          if (d.image && d.object->name() != "locked") {
+            EXPECT_FALSE(d.rect.Contains(*p)) << d.object->path() << " covers " << end;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -30,13 +30,16 @@ std::string ReadAsset(const std::string& relative) {
   return s.str();
 }
 
-// A world with the game's types and physics, the real bus prefab and an in-memory store.
+// A world with the game's types and physics, the real bus prefab (with its models) and an
+// in-memory store.
 class DriveWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     world.engine().AddSystem(&physics);
     Prefs::Install(store.get());
-    world.WriteFile("prefabs/Bus.json", ReadAsset("prefabs/Bus.json"));
+    for (const char* file :
+         {"prefabs/Bus.json", "prefabs/models/BusModel.json", "prefabs/models/BusWheel.json"})
+      world.WriteFile(file, ReadAsset(file));
     VehicleKeyboardAxes::Shared() = {};
     VehicleTouchInput::stuntFinishOver = false;
   }

@@ -290,30 +290,56 @@ class Builder final : public LoadContext {
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       const std::string& key = it.key();
       const size_t slash = key.rfind('/');
-      const size_t dot = key.find('.', slash == std::string::npos ? 0 : slash);
-      if (slash == std::string::npos || dot == std::string::npos) {
+      if (slash == std::string::npos || key.find('.', slash) == std::string::npos) {
         return Fail("override " + Quote(key) + " must read \"ID/Type.field\"") != nullptr;
       }
-      const std::string id = key.substr(0, slash);
-      const std::string type = key.substr(slash + 1, dot - slash - 1);
-      const std::string field = key.substr(dot + 1);
-      json* target = FindById(copy, id);
-      if (!target) return Fail("override " + Quote(key) + ": no object with that id") != nullptr;
-      json* component = nullptr;
-      if (target->contains("components") && (*target)["components"].is_array()) {
-        for (json& c : (*target)["components"]) {
-          if (c.is_object() && c.contains("type") && c["type"] == type) {
-            component = &c;
-            break;
-          }
-        }
+      std::string problem;
+      if (!ApplyOverride(key, it.value(), copy, problem)) {
+        return Fail("override " + Quote(key) + ": " + problem) != nullptr;
       }
-      if (!component) {
-        return Fail("override " + Quote(key) + ": the object has no " + type) != nullptr;
-      }
-      (*component)[field] = it.value();
     }
     return true;
+  }
+
+  // Sets one well-formed override "ID/Type.field" in a prefab's object tree. An ID that names no
+  // object there but starts with a nested instance's id is handed down to that instance; it is
+  // tried on the nested prefab first, so that a bad path is reported where it was written.
+  bool ApplyOverride(const std::string& key, const json& value, json& copy, std::string& problem) {
+    const size_t slash = key.rfind('/');
+    const size_t dot = key.find('.', slash);
+    const std::string id = key.substr(0, slash);
+    const std::string type = key.substr(slash + 1, dot - slash - 1);
+    if (json* target = FindById(copy, id)) {
+      json* component = FindComponent(*target, type);
+      if (!component) {
+        problem = "the object has no " + type;
+        return false;
+      }
+      (*component)[key.substr(dot + 1)] = value;
+      return true;
+    }
+    const size_t first = id.find('/');
+    json* nested = first == std::string::npos ? nullptr : FindById(copy, id.substr(0, first));
+    if (!nested || !nested->contains("prefab") || !(*nested)["prefab"].is_string()) {
+      problem = "no object with that id";
+      return false;
+    }
+    const std::string inner = key.substr(first + 1);
+    if (!CheckPrefab((*nested)["prefab"].get<std::string>(), problem)) return false;
+    json probe = (*loader_.Document((*nested)["prefab"].get<std::string>(), problem))["object"];
+    if (!ApplyOverride(inner, value, probe, problem)) return false;
+    // A malformed "overrides" of the nested instance is reported when that instance is built.
+    json& own = (*nested)["overrides"];
+    if (own.is_null() || own.is_object()) own[inner] = value;  // after its own: this one wins
+    return true;
+  }
+
+  static json* FindComponent(json& object, const std::string& type) {
+    if (!object.contains("components") || !object["components"].is_array()) return nullptr;
+    for (json& c : object["components"]) {
+      if (c.is_object() && c.contains("type") && c["type"] == type) return &c;
+    }
+    return nullptr;
   }
 
   bool ResolveBinding(Binding& b, const std::string& site) {

@@ -23,6 +23,11 @@ class TypeRegistry;
 //          "children": [OBJECT, ...]}
 //   or a prefab instance: {"prefab": "prefabs/X.json", "id": ID, "name": N, "active": B,
 //          "transform": {...}, "overrides": {"INNER_ID/Type.field": VALUE}}
+//   An override reaches into a prefab instance nested in the prefab as
+//   "NESTED_ID/INNER_ID/Type.field": it is handed down to the instance NESTED_ID as its override
+//   "INNER_ID/Type.field", after that instance's own overrides, so the outer one wins (and so on
+//   down, "A/B/INNER_ID/Type.field"). A reference in it is looked up in the nested instance's
+//   scope (a leading slash still reaches the top).
 // References: {"ref": ID} (an object, its transform or, by the field's type, its component);
 // an object inside a prefab instance is "INSTANCE_ID/INNER_ID". `null` is an empty reference.
 // Ids are looked up in the scope of the prefab instance the reference is written in (overrides

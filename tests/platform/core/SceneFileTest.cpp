@@ -201,6 +201,53 @@ TEST_F(SceneFileTest, ALeadingSlashToAnIdTheSceneLacksNamesThePrefabObjectAndFie
                                    "\"/bus3/door\"");
 }
 
+// A bus prefab that places a model prefab inside it, with an override of its own.
+void WriteNestedPrefabs(TestWorld& world) {
+  world.WriteFile("prefabs/Model.json", R"({"object": {"id": "model", "name": "Model",
+      "children": [{"id": "shell", "name": "Shell",
+        "components": [{"type": "Kinds", "count": 1, "label": "plain"}]}]}})");
+  world.WriteFile("prefabs/Bus.json", R"({"object": {"id": "bus", "children": [
+      {"id": "body", "name": "body", "children": [
+        {"prefab": "prefabs/Model.json", "id": "model",
+         "overrides": {"shell/Kinds.count": 2, "shell/Kinds.label": "own"}}]}]}})");
+}
+
+TEST_F(SceneFileTest, AnOverrideReachesIntoANestedInstanceAndWinsOverItsOwn) {
+  WriteNestedPrefabs(world);
+  world.WriteScene("S", R"({"objects": [
+      {"prefab": "prefabs/Bus.json", "id": "bus1", "name": "Bus1",
+       "overrides": {"model/shell/Kinds.count": 9, "model/shell/Kinds.target": {"ref": "/driver"}}},
+      {"prefab": "prefabs/Bus.json", "id": "bus2", "name": "Bus2"},
+      {"id": "driver", "name": "Driver"}]})");
+  ASSERT_TRUE(world.Load("S")) << world.lastError();
+  const Kinds& one = *world.Find("Bus1/body/Model/Shell")->GetComponent<Kinds>();
+  EXPECT_EQ(one.count, 9) << "the outer override wins";
+  EXPECT_EQ(one.label, "own") << "the nested instance's other overrides stay";
+  EXPECT_EQ(one.target.Peek(), world.Find("Driver"));
+  const Kinds& two = *world.Find("Bus2/body/Model/Shell")->GetComponent<Kinds>();
+  EXPECT_EQ(two.count, 2) << "each instance takes only its own overrides";
+  EXPECT_EQ(two.target.Peek(), nullptr);
+}
+
+TEST_F(SceneFileTest, ANestedOverrideThatMatchesNothingNamesTheFileObjectAndOverride) {
+  WriteNestedPrefabs(world);
+  const struct {
+    const char* key;
+    const char* problem;
+  } cases[] = {{"model/ghost/Kinds.count", "no object with that id"},
+               {"body/shell/Kinds.count", "no object with that id"},  // body is no instance
+               {"model/shell/Nope.count", "the object has no Nope"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    world.WriteScene("S", std::string(R"({"objects": [{"id": "cars", "name": "Cars", "children": [
+        {"prefab": "prefabs/Bus.json", "id": "bus1", "overrides": {")") +
+                              c.key + R"(": 9}}]}]})");
+    world.engine().scenes().loader().Forget("scenes/S.json");
+    ASSERT_FALSE(world.Load("S"));
+    EXPECT_EQ(world.lastError(), File("S") + ": Cars: override \"" + c.key + "\": " + c.problem);
+  }
+}
+
 struct ErrorCase {
   const char* why;
   const char* objects;
