@@ -3,22 +3,12 @@
 // nitro button and Y taps the camera button, each through the level's own controls.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
-#include <stdexcept>
-#include <string>
-
+#include "RealGame.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "level/BusCameraController.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
 #include "platform/input/ControlRouter.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UISystem.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleKeyboardAxes.h"
@@ -27,28 +17,14 @@
 namespace busline::test {
 namespace {
 
-class PadLevel {
+// Level3 with bus 2 in the level mode, the pad routed as the window routes it.
+class PadLevel : public RealGame {
  public:
-  PadLevel() {
-    engine_.log().SetEcho(false);
-    RegisterAllTypes(engine_.registry());
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics_, &audio_, &ui_})
-      engine_.AddSystem(s);
-    Prefs::Install(store_.get());
-    Prefs::SetInt("SelectedBus", 2);
-    Prefs::SetInt("SelectedMode", 2);
-    Time::setTimeScale(1);
-    VehicleKeyboardAxes::Shared() = {};
+  PadLevel() : RealGame(RegisterAllTypes, {{"SelectedBus", 2}, {"SelectedMode", 2}}, "Level3") {
     router_.SetControls(LevelPadControls());
-    std::string error;
-    loaded_ = engine_.scenes().ReadBuild(error) && engine_.scenes().LoadNow("Level3", error);
-    EXPECT_TRUE(loaded_) << error;
-    if (loaded_) engine_.RunFrame(1.0 / 60.0);
   }
+  // The router wrote the shared axes; the next test starts from none.
   ~PadLevel() {
-    Prefs::Install(nullptr);
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui_, &audio_, &physics_})
-      engine_.RemoveSystem(s);
     VehicleKeyboardAxes::Shared() = {};
     VirtualJoystick::externalAxes = {};
   }
@@ -58,8 +34,8 @@ class PadLevel {
   // Frames with the pad as it is, routed before each; its edges count in the first.
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      router_.Route(pad, engine_.input(), &ui_);
-      engine_.RunFrame(1.0 / 60.0);
+      router_.Route(pad, engine().input(), &ui());
+      Step();
       pad.EndFrame();
     }
   }
@@ -70,27 +46,11 @@ class PadLevel {
     pad.Release(b);
     Frames();
   }
-  template <class T>
-  T& Get(const std::string& path) {
-    GameObject* o = engine_.activeScene()->FindPath(path);
-    T* c = o ? o->GetComponent<T>() : nullptr;
-    if (!c) throw std::runtime_error(path + ": no such component");
-    return *c;
-  }
-  bool loaded() const { return loaded_; }
-  UISystem& ui() { return ui_; }
 
   GamepadState pad;
 
  private:
-  // Declared before the engine, so that they outlive it.
-  PhysicsWorld physics_;
-  AudioSystem audio_;
-  UISystem ui_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
-  Engine engine_{BUSLINE_ASSETS_DIR};
   ControlRouter router_;
-  bool loaded_ = false;
 };
 
 TEST(PadControlsTest, APadPlaysALevelThroughItsOwnControls) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "FrontendWorld.h"
+#include "RealGame.h"
 #include "ads/AdsPluginScript.h"
 #include "frontend/BusSelectionScriptNew.h"
 #include "frontend/SplashController.h"
@@ -17,39 +18,19 @@ namespace busline::test {
 namespace {
 
 // An engine over the real assets, with the systems the app adds and a fresh in-memory store.
-class RealAssets {
+class RealAssets : public RealGame {
  public:
-  RealAssets() : engine_(BUSLINE_ASSETS_DIR) {
-    engine_.log().SetEcho(false);
-    RegisterGameTypes(engine_.registry());
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&audio_, &ads_, &ui_})
-      engine_.AddSystem(s);
-    Prefs::Install(store_.get());
-    Time::setTimeScale(1);
-  }
-  ~RealAssets() {
-    Prefs::Install(nullptr);
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui_, &ads_, &audio_})
-      engine_.RemoveSystem(s);
-  }
-  RealAssets(const RealAssets&) = delete;
-  RealAssets& operator=(const RealAssets&) = delete;
+  RealAssets() : RealGame(RegisterGameTypes, {}, {}, Systems::Screens) {}
 
-  Engine& engine() { return engine_; }
-  UISystem& ui() { return ui_; }
-  const std::vector<std::string>& build() { return engine_.scenes().buildScenes(); }
-  std::string scene() { return engine_.activeScene() ? engine_.activeScene()->name() : ""; }
+  const std::vector<std::string>& build() { return engine().scenes().buildScenes(); }
+  std::string scene() { return engine().activeScene() ? engine().activeScene()->name() : ""; }
   bool Load(const std::string& name, std::string& error) {
-    return engine_.scenes().LoadNow(name, error);
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      engine_.RunFrame(1.0 / 60.0);
+    return engine().scenes().LoadNow(name, error);
   }
   // Lines that report a missing reference or sound source, from line `from` on.
   std::vector<std::string> Missing(size_t from = 0) {
     std::vector<std::string> out;
-    const auto& lines = engine_.log().lines();
+    const auto& lines = engine().log().lines();
     for (size_t i = from; i < lines.size(); ++i) {
       if (lines[i].find("missing") != std::string::npos ||
           lines[i].find("no sound source") != std::string::npos)
@@ -61,37 +42,22 @@ class RealAssets {
   // taps. True when the touch reached the object (or something inside it), false when the
   // object is hidden, off screen (no touch then) or something lies over it.
   bool Tap(const std::string& path) {
-    GameObject* o = engine_.activeScene()->FindPath(path);
-    if (!o || !ui_.IsVisible(*o)) return false;
-    const Rect r = *ui_.ScreenRectOf(*o);
-    const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    const Vector2 screen = ui_.screenSize();
+    GameObject* o = Find(path);
+    if (!o || !ui().IsVisible(*o)) return false;
+    const Vector2 centre = CentreOf(path);
+    const Vector2 screen = ui().screenSize();
     if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return false;
-    bool reached = false;
-    for (GameObject* hit = ui_.HitTest(centre); hit && !reached; hit = hit->parent())
-      reached = hit == o;
-    engine_.input().SetPointer({0, centre, true, true, false});
-    Step();
-    engine_.input().ReleasePointer(0);
-    Step();
-    return reached;
+    return RealGame::Tap(path);
   }
   // A finger down at the object's centre, moved by `delta` screen pixels over `frames` frames,
   // then lifted.
   void Drag(const std::string& path, Vector2 delta, int frames) {
-    GameObject* o = engine_.activeScene()->FindPath(path);
-    ASSERT_NE(o, nullptr) << path;
-    const Rect r = *ui_.ScreenRectOf(*o);
-    const Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
-    engine_.input().SetPointer({0, from, true, true, false});
-    Step();
-    for (int i = 1; i <= frames; ++i) {
-      engine_.input().SetPointer(
-          {0, from + delta * (static_cast<float>(i) / frames), false, true, false});
-      Step();
-    }
-    engine_.input().ReleasePointer(0);
-    Step();
+    ASSERT_NE(Find(path), nullptr) << path;
+    const Vector2 from = CentreOf(path);
+    Press(path);
+    for (int i = 1; i <= frames; ++i)
+      MoveTo(from + delta * (static_cast<float>(i) / frames));
+    Lift();
   }
   // Frames until the active scene is `name`, at most `frames`; nullopt when it never is.
   std::optional<int> FramesUntil(const std::string& name, int frames) {
@@ -102,16 +68,9 @@ class RealAssets {
     return std::nullopt;
   }
   bool Active(const std::string& path) {
-    GameObject* o = engine_.activeScene()->FindPath(path);
+    GameObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
-
- private:
-  Engine engine_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
-  AudioSystem audio_;
-  AdNetworkSystem ads_;
-  UISystem ui_;
 };
 
 TEST(BuildScenes, TheListStartsWithTheSplashAndHoldsEveryScreenAndLevel) {

@@ -2,76 +2,40 @@
 // the route search, and drive-to and walk-to played as script lines with real physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "RealGame.h"
 #include "app/App.h"
 #include "app/autopilot/RoadGraph.h"
 #include "app/autopilot/RoutePlanner.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
-#include "platform/ui/UISystem.h"
-#include "platform/vehicles/VehicleKeyboardAxes.h"
 
 namespace busline::test {
 namespace {
 
-// The game's assets with the systems a headless run has and a fresh in-memory store.
-class Game {
+// The game's assets with the systems a headless run has and a fresh in-memory store, playing
+// scripts.
+class Game : public RealGame {
  public:
-  Game() {
-    engine_.log().SetEcho(false);
-    RegisterAllTypes(engine_.registry());
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics_, &audio_, &ui_})
-      engine_.AddSystem(s);
-    Prefs::Install(store_.get());
-    Time::setTimeScale(1);
-    VehicleKeyboardAxes::Shared() = {};
-    std::string error;
-    EXPECT_TRUE(engine_.scenes().ReadBuild(error)) << error;
-  }
-  ~Game() {
-    Prefs::Install(nullptr);
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui_, &audio_, &physics_})
-      engine_.RemoveSystem(s);
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
+  Game() : RealGame(RegisterAllTypes) {}
 
-  bool Load(const std::string& scene) {
-    std::string error;
-    const bool ok = engine_.scenes().LoadNow(scene, error);
-    EXPECT_TRUE(ok) << error;
-    return ok;
-  }
   // Runs script text from the launch of `scene` (empty: on the scene already running): the exit
   // code and the failure line.
   ScriptResult Run(const std::string& scene, const std::string& text) {
     Script script;
     std::string error;
-    if (!ScriptParser(engine_.registry()).Parse(text, "case.script", script, error))
+    if (!ScriptParser(engine().registry()).Parse(text, "case.script", script, error))
       return {2, error};
-    ScriptRunner runner(engine_, *store_, script, ScriptOptions{1.0 / 60.0, {}, {}},
+    ScriptRunner runner(engine(), store(), script, ScriptOptions{1.0 / 60.0, {}, {}},
                         [&] { return scene.empty() || Load(scene); });
     return runner.Run();
   }
-  Engine& engine() { return engine_; }
-
- private:
-  PhysicsWorld physics_;
-  AudioSystem audio_;
-  UISystem ui_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
-  Engine engine_{BUSLINE_ASSETS_DIR};
 };
 
 // A road box of the city, as the loader built it.
