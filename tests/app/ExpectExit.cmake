@@ -1,0 +1,29 @@
+# Runs a program and checks its exit code and that its standard error is exactly one line
+# matching a pattern (or, without EXPECT_STDERR, empty).
+#   cmake -DPROGRAM=... -DARGS=a;b [-DENV_UNSET=DISPLAY,WAYLAND_DISPLAY] [-DFRESH_DIR=folder]
+#         -DEXPECT_CODE=N [-DEXPECT_STDERR=regex] -P ExpectExit.cmake
+# FRESH_DIR is removed first, so a data folder starts empty on every run.
+if(DEFINED FRESH_DIR)
+  file(REMOVE_RECURSE "${FRESH_DIR}")
+endif()
+set(unset)
+string(REPLACE "," ";" names "${ENV_UNSET}")
+foreach(name ${names})
+  list(APPEND unset --unset=${name})
+endforeach()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${unset} "${PROGRAM}" ${ARGS}
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+message("--- standard output\n${out}--- standard error\n${err}---")
+if(NOT code STREQUAL "${EXPECT_CODE}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")
+endif()
+if(NOT DEFINED EXPECT_STDERR)
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "standard error is not empty")
+  endif()
+elseif(NOT err MATCHES "^${EXPECT_STDERR}\n$")
+  message(FATAL_ERROR "standard error is not one line matching: ${EXPECT_STDERR}")
+endif()
