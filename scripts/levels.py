@@ -178,12 +178,12 @@ def end_trigger(i, name, pose, local, kind):
 
 
 def owned_objects(level):
-    spec = LEVELS[level]
-    pick, fin = stop_pose(spec["pickup"]), stop_pose(spec["final"])
+    row = LEVELS[level]
+    pick, fin = stop_pose(row["pickup"]), stop_pose(row["final"])
     buses = [None] * 6
     objects = [{"prefab": "prefabs/Driver.json", "id": "driver", "active": False,
                 "transform": {"position": DRIVER_AT}}]
-    if spec.get("on_foot"):
+    if row.get("on_foot"):
         objects.append({"id": "onFoot", "name": "OnFootStart", "components": [
             {"type": "OnFootStart", "exitCar": ref("ui/exitCar")}]})
     objects += [
