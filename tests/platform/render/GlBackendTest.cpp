@@ -264,6 +264,18 @@ TEST_F(GlBackendTest, ImagesAreTheirColourCutByTheFillAndFadedByTheirGroup) {
   EXPECT_NEAR(At(kWidth - 10, kHeight - 10).r, 128, 2) << "white at half opacity over black";
 }
 
+TEST_F(GlBackendTest, ASpriteIsItsPictureTimesTheImageColour) {
+  // A red pause sprite of 800 x 800 reference pixels: 200 x 200 here, about the centre.
+  Draw(R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"id": "p", "name": "P", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
+      {"type": "Image", "sprite": "pause", "color": [1, 0, 0, 1]}]}]}])");
+  const Pixel between = At(kWidth / 2, kHeight / 2);
+  EXPECT_EQ(between.r, 0) << "the black screen shows between the bars";
+  const Pixel bar = At(kWidth / 2 + 20, kHeight / 2);  // 13 of the sprite's 128 pixels right
+  EXPECT_GT(bar.r, 240);
+  EXPECT_EQ(bar.g, 0);
+}
+
 TEST_F(GlBackendTest, TextIsDrawnInsideItsRect) {
   Draw(R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}], "children": [
     {"id": "bg", "name": "Bg", "components": [{"type": "RectTransform", "anchorMin": [0, 0],

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -104,6 +105,42 @@ TEST(UiBatchTest, RadialFillStartsAtTheTopAndTurnsClockwise) {
     EXPECT_GE(v.x, 50 - 1e-3f) << "the right half only";
     EXPECT_GE(v.y, 50 - 1e-3f) << "the top half only";
   }
+}
+
+TEST(UiBatchTest, ASlicedSpriteKeepsItsCornersAndAFillShortensIt) {
+  const UiSpriteUv uv{0.0f, 0.0f, 0.5f, 0.5f, 0.1f, 0.1f, 10};
+  UiBatch batch;
+  batch.AddSprite({0, 0, 200, 40}, FillMethod::Horizontal, 0.5f, Color::white(), uv);
+  ASSERT_EQ(batch.vertices().size(), 9u * 6u) << "three columns by three rows";
+  float right = 0;
+  for (const UiVertex& v : batch.vertices()) {
+    EXPECT_EQ(v.sprite, 1);
+    right = std::max(right, v.x);
+    if (std::abs(v.x - 10) < 1e-4f) {
+      EXPECT_NEAR(v.u, 0.1f, 1e-6f) << "the corner is 10 pixels";
+    }
+    if (std::abs(v.x - 90) < 1e-4f) {
+      EXPECT_NEAR(v.u, 0.4f, 1e-6f);
+    }
+  }
+  EXPECT_NEAR(right, 100, 1e-4f) << "half the width, corners and all";
+}
+
+// A quarter fill from the top turned a quarter turn counter-clockwise about the centre lies in
+// the top-left quarter; what was added before the turn stays where it was.
+TEST(UiBatchTest, RotateTurnsOnlyWhatWasAddedSinceAboutThePivot) {
+  UiBatch batch;
+  batch.AddImage({200, 200, 10, 10}, FillMethod::None, 1, Color::white());
+  const size_t first = batch.vertices().size();
+  batch.AddImage({0, 0, 100, 100}, FillMethod::Radial360, 0.25f, Color::white());
+  batch.Rotate(first, 50, 50, 90);
+  for (size_t i = 0; i < first; ++i)
+    EXPECT_GE(batch.vertices()[i].x, 200);
+  for (size_t i = first; i < batch.vertices().size(); ++i) {
+    EXPECT_LE(batch.vertices()[i].x, 50 + 1e-3f) << "the left half only";
+    EXPECT_GE(batch.vertices()[i].y, 50 - 1e-3f) << "the top half only";
+  }
+  EXPECT_NEAR(Area(batch.vertices()), 100 + 0.25f * 100 * 100, 1.0f) << "turning keeps the area";
 }
 
 TEST(TextLayoutTest, Utf8DecodesAndReplacesWhatIsMalformed) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace busline {
@@ -15,12 +17,15 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSprite;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vSprite;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSprite = aSprite;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -28,10 +33,15 @@ void main() {
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in float vSprite;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  if (vSprite > 0.5)
+    fragColor = vColor * texture(uSprites, vUv);
+  else
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 
@@ -40,8 +50,8 @@ Color WithAlpha(Color c, float alpha) {
   return c;
 }
 
-// Until sprites have textures, a named sprite is a muted colour of its own (from a hash of the
-// name), so that white images and the white labels on them stay apart on screen.
+// A sprite with no generated picture is a muted colour of its own (from a hash of the name), so
+// that white images and the white labels on them stay apart on screen.
 Color PlaceholderTint(const std::string& sprite) {
   uint32_t h = 2166136261u;
   for (const unsigned char c : sprite)
@@ -58,6 +68,24 @@ Color Tinted(Color c, const std::string& sprite) {
   if (sprite.empty()) return c;
   const Color t = PlaceholderTint(sprite);
   return {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+}
+
+// The largest rect of the sprite's shape centred in `r`.
+Rect Fitted(const Rect& r, const UiSpriteRegion& s) {
+  const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+  const float w = std::min(r.width, r.height * aspect), h = w / aspect;
+  return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+}
+
+UiSpriteUv SpriteUv(const UiSpriteRegion& s, float scale) {
+  UiSpriteUv uv{s.u0, s.v0, s.u1, s.v1};
+  if (s.border > 0) {
+    const float b = static_cast<float>(s.border);
+    uv.borderU = (s.u1 - s.u0) * b / static_cast<float>(s.width);
+    uv.borderV = (s.v1 - s.v0) * b / static_cast<float>(s.height);
+    uv.borderPx = b * scale;
+  }
+  return uv;
 }
 
 // The gamepad's focus: a bright ring just outside the control, edged in black so it shows on
@@ -78,12 +106,27 @@ void AddFocusRing(UiBatch& batch, const Rect& r, float scale) {
   frame(9 * px, 2 * px, {0, 0, 0, 0.8f});
 }
 
+// Degrees counter-clockwise on screen: the element's world roll, in -180..180 (0 when upright).
+float ScreenRotation(const GameObject& o) {
+  float z = o.transform().eulerAngles().z;
+  if (z > 180) z -= 360;
+  return std::fabs(z) < 0.01f ? 0.0f : z;
+}
+
+// The point an element turns about: its rect transform's pivot, else its centre.
+Vector2 PivotOf(const GameObject& o, const Rect& r) {
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  const Vector2 p = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+  return {r.x + p.x * r.width, r.y + p.y * r.height};
+}
+
 }  // namespace
 
 GlUiPass::~GlUiPass() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &buffer_);
   glDeleteTextures(1, &texture_);
+  glDeleteTextures(1, &spriteTexture_);
 }
 
 bool GlUiPass::Create(const std::string& fontPath, std::string& error) {
@@ -104,7 +147,11 @@ bool GlUiPass::Create(const std::string& fontPath, std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, sprite)));
   glBindVertexArray(0);
+  CreateSpriteTexture();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -122,13 +169,49 @@ bool GlUiPass::Create(const std::string& fontPath, std::string& error) {
   return true;
 }
 
+void GlUiPass::CreateSpriteTexture() {
+  sprites_ = BuildUiSpriteAtlas();
+  glGenTextures(1, &spriteTexture_);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Mipmaps keep small icons smooth; a couple of levels, since the sprites sit two texels apart.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_.width, sprites_.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, sprites_.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlUiPass::AddImage(const UiDrawable& d) {
+  const size_t first = batch_.vertices().size();
+  AddUnturnedImage(d);
+  const float degrees = ScreenRotation(*d.object);
+  if (degrees == 0) return;
+  const Vector2 pivot = PivotOf(*d.object, d.rect);
+  batch_.Rotate(first, pivot.x, pivot.y, degrees);
+}
+
+void GlUiPass::AddUnturnedImage(const UiDrawable& d) {
+  const Image& image = *d.image;
+  const UiSpriteRegion* sprite = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
+  if (!sprite) {
+    batch_.AddImage(d.rect, image.fillMethod, image.fillAmount(),
+                    WithAlpha(Tinted(image.color, image.sprite), d.alpha));
+    return;
+  }
+  const Rect rect = image.preserveAspect ? Fitted(d.rect, *sprite) : d.rect;
+  batch_.AddSprite(rect, image.fillMethod, image.fillAmount(), WithAlpha(image.color, d.alpha),
+                   SpriteUv(*sprite, d.scale));
+}
+
 void GlUiPass::Build(const std::vector<UiDrawable>& drawables) {
   batch_.Clear();
   for (const UiDrawable& d : drawables) {
     if (d.image) {
-      const Image& image = *d.image;
-      batch_.AddImage(d.rect, image.fillMethod, image.fillAmount(),
-                      WithAlpha(Tinted(image.color, image.sprite), d.alpha));
+      AddImage(d);
     } else if (d.text) {
       const Text& text = *d.text;
       const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * d.scale));
@@ -159,6 +242,9 @@ void GlUiPass::Draw(const std::vector<UiDrawable>& drawables, int width, int hei
   program_.Use();
   glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(program_.Uniform("uAtlas"), 0);
+  glUniform1i(program_.Uniform("uSprites"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/UiSprites.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlyphAtlas.h"
 #include "platform/render/gl/TextLayout.h"
@@ -14,9 +15,11 @@
 
 namespace busline {
 
-// The UI on top of the scene: every Image as a rect of its colour cut by its fill (sprites have
-// no textures yet: a named sprite multiplies the colour by a muted shade of its own, from a hash
-// of the name, so that white buttons and their white labels stay readable), every Text through the
+// The UI on top of the scene: every Image as its sprite (generated at start-up, see UiSprites.h)
+// times its colour, or a plain rect of its colour, cut by its fill, a preserveAspect sprite fitted
+// unstretched in the middle of its rect (a sprite name with no picture multiplies the colour by a
+// muted shade of its own, from a hash of the name, so that white buttons and their white labels
+// stay readable), every Text through the
 // glyph atlas at fontSize times the canvas scale, each multiplied by its CanvasGroups' alpha, and
 // the focus ring (yellow, edged in black, just outside the focused control), in UISystem's
 // order, as one batched draw call. Needs a current GL 3.3 context from Create to
@@ -39,12 +42,16 @@ class GlUiPass {
  private:
   void Build(const std::vector<UiDrawable>& drawables);
   void UploadAtlas();
+  void CreateSpriteTexture();
+  void AddImage(const UiDrawable& d);  // turned as its object is rolled
+  void AddUnturnedImage(const UiDrawable& d);
 
   std::unique_ptr<GlyphAtlas> atlas_;
   std::unique_ptr<TextLayout> layout_;
+  UiSpriteAtlas sprites_;
   UiBatch batch_;
   GlProgram program_;
-  GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
+  GLuint vao_ = 0, buffer_ = 0, texture_ = 0, spriteTexture_ = 0;
 };
 
 }  // namespace busline
