@@ -16,20 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "app/App.h"
-#include "level/GameplayScript.h"
-#include "level/VehicleTouchInput.h"
-#include "objectives/ObjectiveDialogScript.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "BenchLevel.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
-#include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
-#include "platform/ui/UISystem.h"
 
 namespace busline {
 namespace {
@@ -51,49 +42,19 @@ struct Level {
     auto backend = GlRenderBackend::Create(error);
     if (!backend) return;
     gl = backend.get();
-    render = std::make_unique<RenderSystem>(std::move(backend));
-    engine.log().SetEcho(false);
-    RegisterAllTypes(engine.registry());
-    ui.SetScreenSize(kWidth, kHeight);
-    for (EngineSystem* s :
-         {static_cast<EngineSystem*>(&physics), static_cast<EngineSystem*>(&ui),
-          static_cast<EngineSystem*>(&audio), static_cast<EngineSystem*>(render.get())})
-      engine.AddSystem(s);
-    Prefs::Install(store.get());
-    Prefs::SetInt("SelectedBus", 1);
-    Prefs::SetInt("SelectedMode", 2);
-    Prefs::SetInt("Controls", 1);
-    std::string e;
-    ok = engine.scenes().ReadBuild(e) && engine.scenes().LoadNow("Level1", e);
-    error = e;
+    scene = std::make_unique<BenchLevel>(
+        std::move(backend), "Level1",
+        BenchLevel::Settings{{"SelectedBus", 1}, {"SelectedMode", 2}, {"Controls", 1}},
+        BenchLevelOptions{kWidth, kHeight});
+    ok = scene->ok();
+    error = scene->error();
     if (!ok) return;
-    Frames(2);
-    if (auto* dialog = FindObjectOfType<ObjectiveDialogScript>()) dialog->OkButtonClicked();
-    if (GameplayScript* controller = GameplayScript::instance.Peek()) controller->check = false;
-    if (auto* input = FindObjectOfType<VehicleTouchInput>()) input->SetRaceInput(0.3f);
-    Frames(120);
-  }
-  ~Level() {
-    if (!render) return;
-    for (EngineSystem* s :
-         {static_cast<EngineSystem*>(render.get()), static_cast<EngineSystem*>(&audio),
-          static_cast<EngineSystem*>(&ui), static_cast<EngineSystem*>(&physics)})
-      engine.RemoveSystem(s);
-    Prefs::Install(nullptr);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.RunFrame(1.0 / 60);
+    if (auto* input = BenchLevel::input()) input->SetRaceInput(0.3f);
+    scene->Frames(120);
   }
 
-  // Declared before the engine, so that they outlive it.
-  PhysicsWorld physics;
-  UISystem ui;
-  AudioSystem audio;
-  std::unique_ptr<RenderSystem> render;
+  std::unique_ptr<BenchLevel> scene;
   GlRenderBackend* gl = nullptr;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  Engine engine{BUSLINE_ASSETS_DIR};
   bool ok = false;
   std::string error;
 };
@@ -107,7 +68,7 @@ void BM_ScenePassLevel1(benchmark::State& state) {
     return;
   }
   RenderFrame frame;
-  level.render->Collect(frame);
+  level.scene->render().Collect(frame);
   frame.ui.clear();  // the scene pass alone
   if (state.range(0) == 0) {
     frame.meshes.clear();
@@ -143,8 +104,8 @@ int WriteShot(const char* path) {
     camera->transform().SetPosition({x, y, z});
     camera->transform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
   }
-  level.render->Render();
-  return level.render->CaptureScreenshot(path) ? 0 : 1;
+  level.scene->render().Render();
+  return level.scene->render().CaptureScreenshot(path) ? 0 : 1;
 }
 
 }  // namespace

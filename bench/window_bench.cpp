@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +22,10 @@
 #include <memory>
 #include <string>
 
-#include "app/App.h"
-#include "level/GameplayScript.h"
-#include "level/VehicleTouchInput.h"
-#include "objectives/ObjectiveDialogScript.h"
+#include "BenchLevel.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
-#include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
-#include "platform/ui/UISystem.h"
 
 extern char** environ;
 
@@ -119,39 +108,24 @@ struct WindowedLevel {
     if (!window) return;
     auto backend = GlRenderBackend::Create(error);
     if (!backend) return;
-    render = std::make_unique<RenderSystem>(std::move(backend));
-    engine.log().SetEcho(false);
-    RegisterAllTypes(engine.registry());
-    ui.SetScreenSize(kWidth, kHeight);
-    for (EngineSystem* s : Systems())
-      engine.AddSystem(s);
-    Prefs::Install(store.get());
-    Prefs::SetInt("SelectedBus", 1);
-    Prefs::SetInt("SelectedMode", 2);
-    std::string e;
-    ok = engine.scenes().ReadBuild(e) && engine.scenes().LoadNow("Level1", e);
-    error = e;
+    // The ads between the audio and the renderer, as the app adds them; no Controls setting.
+    scene = std::make_unique<BenchLevel>(
+        std::move(backend), "Level1", BenchLevel::Settings{{"SelectedBus", 1}, {"SelectedMode", 2}},
+        BenchLevelOptions{kWidth, kHeight, &ads});
+    ok = scene->ok();
+    error = scene->error();
     if (!ok) return;
-    Frames(2);
-    if (auto* dialog = FindObjectOfType<ObjectiveDialogScript>()) dialog->OkButtonClicked();
-    if (GameplayScript* controller = GameplayScript::instance.Peek()) controller->check = false;
-    if (auto* input = FindObjectOfType<VehicleTouchInput>()) input->SetRaceInput(0.3f);
-    Frames(60);
+    if (auto* input = BenchLevel::input()) input->SetRaceInput(0.3f);
+    for (int i = 0; i < 60; ++i)
+      Frame();
   }
-  ~WindowedLevel() {
-    if (!render) return;
-    for (EngineSystem* s : Systems())
-      engine.RemoveSystem(s);
-    Prefs::Install(nullptr);
-  }
-  std::array<EngineSystem*, 5> Systems() { return {&physics, &ui, &audio, &ads, render.get()}; }
   // A frame as the window runner draws it, without its pacing to 60 fps. The GPU's work is
   // finished before the swap too, so the time splits into drawing and presenting.
   void Frame() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     SDL_PumpEvents();
-    engine.RunFrame(1.0 / 60);
+    scene->engine().RunFrame(1.0 / 60);
     glFinish();
     const auto drawn = Clock::now();
     window->Swap();
@@ -159,20 +133,11 @@ struct WindowedLevel {
     drawSeconds += std::chrono::duration<double>(drawn - start).count();
     swapSeconds += std::chrono::duration<double>(Clock::now() - drawn).count();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      Frame();
-  }
 
-  // Declared before the engine, so that they outlive it; the window outlives the renderer.
+  // Declared before the level, so that they outlive it; the window outlives the renderer.
   std::unique_ptr<GlWindow> window;
-  PhysicsWorld physics;
-  UISystem ui;
-  AudioSystem audio;
   AdNetworkSystem ads;
-  std::unique_ptr<RenderSystem> render;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  Engine engine{BUSLINE_ASSETS_DIR};
+  std::unique_ptr<BenchLevel> scene;
   bool ok = false;
   std::string error;
   double drawSeconds = 0, swapSeconds = 0;  // summed over the frames since the last reset
