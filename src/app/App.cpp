@@ -7,6 +7,7 @@
 
 #include "ads/AdsTypes.h"
 #include "app/AdNetworks.h"
+#include "app/AdOverlayView.h"
 #include "app/Options.h"
 #include "app/StoreSystem.h"
 #include "app/WindowRunner.h"
@@ -152,6 +153,9 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
         return render.CaptureScreenshot(path, scale);
       })
              : ScreenCapture::Capturer());
+  // A player's view of a full-screen ad; scripts close and watch ads by their own commands.
+  const bool adView = window && options.script.empty();
+  AdOverlayView adOverlay(ui, ads);
   SetAdFillEverywhere(ads, options.ads);
   ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
   Engine engine(assets);
@@ -175,6 +179,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   engine.AddSystem(&ui);
   engine.AddSystem(&audio);
   engine.AddSystem(&ads);
+  if (adView) engine.AddSystem(&adOverlay);
   engine.AddSystem(&render);
   engine.AddSystem(&capture);
   engine.AddSystem(&storeSystem);
@@ -191,6 +196,7 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   // run, so the ad manager it would place is made first, as after a launch.
   const std::function<bool()> launch = [&] {
     if (!options.scene.empty() && !engine.Instantiate(PrefabRef{kAdsManagerPrefab})) return false;
+    if (adView && !adOverlay.Attach(engine)) return false;
     std::string loadError;
     if (engine.scenes().LoadNow(first, loadError)) return true;
     engine.log().Append(loadError);
