@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "platform/ads_sdk/AdNetwork.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/ads_sdk/AdTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -23,6 +27,27 @@ void SetLabel(GameObject* root, const char* path, const std::string& text) {
   if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
 }
 
+// Where a banner position sits on the screen, as anchor and pivot fractions (y up).
+Vector2 AnchorOf(AdPosition position) {
+  switch (position) {
+    case AdPosition::Top:
+      return {0.5f, 1};
+    case AdPosition::Bottom:
+      return {0.5f, 0};
+    case AdPosition::TopLeft:
+      return {0, 1};
+    case AdPosition::TopRight:
+      return {1, 1};
+    case AdPosition::BottomLeft:
+      return {0, 0};
+    case AdPosition::BottomRight:
+      return {1, 0};
+    case AdPosition::Center:
+      return {0.5f, 0.5f};
+  }
+  return {0.5f, 0.5f};
+}
+
 }  // namespace
 
 bool AdOverlayView::Attach(Engine& engine) {
@@ -30,6 +55,7 @@ bool AdOverlayView::Attach(Engine& engine) {
   if (!root_) return false;
   engine.DontDestroyOnLoad(root_);
   if (GameObject* panel = root_->FindChild("Panel")) panel->SetActive(false);
+  if (GameObject* banner = root_->FindChild("Banner")) banner->SetActive(false);
   return true;
 }
 
@@ -40,6 +66,7 @@ void AdOverlayView::ProcessInput() {
   if (showing != showing_ && panel) panel->SetActive(showing);
   if (showing && !showing_) shownFor_ = 0;
   showing_ = showing;
+  ShowBanner();
   if (!showing) return;
   shownFor_ += Time::unscaledDeltaTime();
   if (CloseTapped()) {
@@ -64,6 +91,21 @@ bool AdOverlayView::CloseTapped() const {
     }
   }
   return false;
+}
+
+// The first banner on screen, at its position and size (reference pixels); the networks place
+// one at a time in this game.
+void AdOverlayView::ShowBanner() {
+  GameObject* banner = root_ ? root_->FindChild("Banner") : nullptr;
+  RectTransform* rt = banner ? banner->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  const std::vector<BannerOnScreen> banners = ads_.primary().bannersOnScreen();
+  banner->SetActive(!banners.empty());
+  if (banners.empty()) return;
+  const Vector2 at = AnchorOf(banners.front().position);
+  rt->anchorMin = rt->anchorMax = rt->pivot = at;
+  const AdPixels px = PixelsOf(banners.front().size);
+  rt->sizeDelta = {static_cast<float>(px.width), static_cast<float>(px.height)};
 }
 
 void AdOverlayView::ShowCountdown() {

@@ -9,11 +9,12 @@ class Engine;
 class GameObject;
 class UISystem;
 
-// What a player sees of a full-screen ad in the window: the simulated networks only keep its
-// state, so this shows prefabs/AdOverlay.json's panel over everything while one is up. A tap on
-// its "Close" ends the ad unwatched; a rewarded video counts down `kRewardSeconds` on screen and
-// is then watched to its end (the reward). Headless runs and scripts use `ads close` / `ads watch`
-// instead and never add this system, so their frames stay the same in both runners.
+// What a player sees of the ads in the window: the banner on screen, and a full-screen ad: the
+// simulated networks only keep its state, so this shows prefabs/AdOverlay.json's panel over
+// everything while one is up. A tap on its "Close" ends the ad unwatched; a rewarded video counts
+// down `kRewardSeconds` on screen and is then watched to its end (the reward). Headless runs and
+// scripts use `ads close` / `ads watch` instead and never add this system, so their frames stay the
+// same in both runners.
 //
 // Lifecycle: Attach after the engine has its systems and before the first frame; the panel lives
 // in the run-wide scene for the whole run.
@@ -29,6 +30,7 @@ class AdOverlayView final : public EngineSystem {
 
  private:
   bool CloseTapped() const;
+  void ShowBanner();
   void ShowCountdown();
 
   UISystem& ui_;

@@ -7,8 +7,10 @@
 #include "app/AdOverlayView.h"
 #include "app/App.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/ads_sdk/BannerView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -97,6 +99,23 @@ TEST(AdOverlayViewTest, CloseEndsAnAdUnwatched) {
     EXPECT_FALSE(w.showing());
     EXPECT_EQ(w.result, std::optional<bool>(false));
   }
+}
+
+// A banner the network has on screen shows at its position and size; hidden, it goes.
+TEST(AdOverlayViewTest, ABannerOnScreenIsShownAtItsPosition) {
+  OverlayWorld w;
+  ASSERT_TRUE(w.attached());
+  auto banner = BannerView::Create("unit", AdSize::Banner, AdPosition::BottomLeft);
+  banner->LoadAd(AdRequest::Builder().Build());
+  w.Frames(40);
+  GameObject* shown = w.Find("Banner");
+  ASSERT_TRUE(shown->activeInHierarchy());
+  const RectTransform& rt = *shown->GetComponent<RectTransform>();
+  EXPECT_EQ(rt.anchorMin, (Vector2{0, 0}));
+  EXPECT_EQ(rt.sizeDelta, (Vector2{320, 50}));
+  banner->Hide();
+  w.Frames(1);
+  EXPECT_FALSE(shown->activeInHierarchy());
 }
 
 }  // namespace

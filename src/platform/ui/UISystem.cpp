@@ -254,6 +254,15 @@ std::optional<Rect> UISystem::FocusRect() const {
   return ScreenRectOf(button->gameObject());
 }
 
+bool UISystem::Held(const GameObject& object) const {
+  for (const auto& [id, press] : presses_) {
+    const Button* b = press.button.Peek();
+    const EventTrigger* t = press.trigger.Peek();
+    if ((b && &b->gameObject() == &object) || (t && &t->gameObject() == &object)) return true;
+  }
+  return false;
+}
+
 void UISystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& visit) const {
   const float scale = scaleFactor();
   Walk(screen_, [&](const Node& n) {
@@ -268,6 +277,7 @@ void UISystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& vis
       d.rect = n.rect;
       d.alpha = n.groups.alpha;
       d.scale = scale;
+      d.pressed = d.image && Held(*n.object);
       if (d.image || d.text) visit(d);
     }
   });

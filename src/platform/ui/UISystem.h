@@ -27,6 +27,7 @@ struct UiDrawable {
   Rect rect;                           // screen pixels, y up
   float alpha = 1;                     // product of the enclosing CanvasGroups' alphas, (0, 1]
   float scale = 1;                     // screen pixels per reference pixel (Text::fontSize)
+  bool pressed = false;                // an Image whose Button or EventTrigger a finger holds
 };
 
 // The UI's engine system: screen size, pointer routing and the queries that automation scripts
@@ -114,7 +115,8 @@ class UISystem final : public EngineSystem {
     Vector2 pressPosition;      // screen pixels
     Vector2 lastPosition;       // of the last event sent
   };
-  GameObject* Hit(Vector2 point) const;  // ignores the blocker
+  GameObject* Hit(Vector2 point) const;       // ignores the blocker
+  bool Held(const GameObject& object) const;  // a press holds its Button or EventTrigger
   void Route(const PointerState& pointer);
   void BeginPress(const PointerState& pointer);
   void EndPress(int id, Vector2 position, bool mayClick);

@@ -222,6 +222,22 @@ TEST_F(RoutingTest, TwoPointersHoldTwoControlsApart) {
             "up:Brake #1 at(1700,200) from(1700,200) d(0,0)");
 }
 
+// The renderer shows a held control pressed: only while a finger holds it.
+TEST_F(RoutingTest, AHeldControlIsDrawnPressedUntilItsFingerLifts) {
+  auto pressed = [&](const std::string& name) {
+    bool found = false;
+    w.ui.ForEachDrawable([&](const UiDrawable& d) {
+      if (d.image && d.object->name() == name) found = found || d.pressed;
+    });
+    return found;
+  };
+  w.Down({150, 150}, 0);
+  EXPECT_TRUE(pressed("Gas"));
+  EXPECT_FALSE(pressed("Brake"));
+  w.Up(0);
+  EXPECT_FALSE(pressed("Gas"));
+}
+
 TEST_F(RoutingTest, TheModalBlockerKeepsEveryTouchFromTheElements) {
   bool adShowing = true;
   w.ui.SetModalBlocker([&] { return adShowing; });

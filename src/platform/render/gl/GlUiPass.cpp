@@ -194,16 +194,22 @@ void GlUiPass::AddImage(const UiDrawable& d) {
   batch_.Rotate(first, pivot.x, pivot.y, degrees);
 }
 
+// A held control sinks a little, so a finger sees its press land.
+static Color PressedLook(Color c, bool pressed) {
+  return pressed ? Color{c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a} : c;
+}
+
 void GlUiPass::AddUnturnedImage(const UiDrawable& d) {
   const Image& image = *d.image;
+  const Color color = PressedLook(image.color, d.pressed);
   const UiSpriteRegion* sprite = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite);
   if (!sprite) {
     batch_.AddImage(d.rect, image.fillMethod, image.fillAmount(),
-                    WithAlpha(Tinted(image.color, image.sprite), d.alpha));
+                    WithAlpha(Tinted(color, image.sprite), d.alpha));
     return;
   }
   const Rect rect = image.preserveAspect ? Fitted(d.rect, *sprite) : d.rect;
-  batch_.AddSprite(rect, image.fillMethod, image.fillAmount(), WithAlpha(image.color, d.alpha),
+  batch_.AddSprite(rect, image.fillMethod, image.fillAmount(), WithAlpha(color, d.alpha),
                    SpriteUv(*sprite, d.scale));
 }
 
