@@ -730,6 +730,7 @@ struct FrameCase {
   const char* script;
   int64_t frames;  // frames the script runs
   const char* first = "Main";
+  int code = 0;  // 1: the script fails, after those frames
 };
 
 TEST(ScriptTest, CommandsRunTheFramesTheirTimeAsksFor) {
@@ -741,6 +742,8 @@ TEST(ScriptTest, CommandsRunTheFramesTheirTimeAsksFor) {
       {"frames 7", 7},
       {"key a", 2},
       {"until 1 scene Main", 1},
+      {"until 1 scene Nowhere", 60, "Main", 1},  // times out after its second, not a frame later
+      {"until 0 scene Nowhere", 0, "Main", 1},
       {"hold a\nletgo a", 0},
       {"frames 1\ntap Pedal", 3, "Ui"},
       {"frames 1\npress Pedal\nrelease Pedal", 1, "Ui"},
@@ -752,7 +755,7 @@ TEST(ScriptTest, CommandsRunTheFramesTheirTimeAsksFor) {
     SCOPED_TRACE(c.script);
     ScriptFixture fixture;
     const Played played = fixture.Play(c.script, c.first);
-    EXPECT_EQ(played.code, 0) << played.message;
+    EXPECT_EQ(played.code, c.code) << played.message;
     EXPECT_EQ(played.frames, c.frames);
   }
 }
@@ -798,7 +801,7 @@ TEST(ScriptTest, AScreenshotInTheWindowNamesOneFile) {
     EXPECT_EQ(parsed, *c.file != 0);
     if (parsed) {
       EXPECT_EQ(command.kind, CommandKind::Screenshot);
-      EXPECT_EQ(command.file, c.file);
+      EXPECT_EQ(std::get<ScreenshotArgs>(command.args).file, c.file);
     } else {
       EXPECT_EQ(error, c.error);
     }

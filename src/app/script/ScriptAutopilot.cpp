@@ -5,6 +5,7 @@
 #include "app/autopilot/RoadGraph.h"
 #include "app/autopilot/TriggerVolumes.h"
 #include "app/autopilot/WalkAutopilot.h"
+#include "app/script/ScriptLexer.h"
 #include "app/script/ScriptRunner.h"
 #include "level/VehicleTouchInput.h"
 #include "platform/core/Engine.h"
@@ -50,10 +51,10 @@ double ScriptRunner::GameSeconds() const {
   return options_.dt * (scale > 0 ? scale : 1);
 }
 
-bool ScriptRunner::DriveTo(const ScriptCommand& command) {
+bool ScriptRunner::DriveTo(const ScriptCommand& command, const AutopilotArgs& args) {
   ScriptMiss miss;
-  const std::string& name = command.target.text;
-  const GameObject* goal = checker_.resolver().Resolve(command.target, miss);
+  const std::string& name = args.goal.text;
+  const GameObject* goal = checker_.resolver().Resolve(args.goal, miss);
   std::vector<const BoxCollider*> goals;
   if (!goal || !Goals(goal, name, goals, miss)) return Fail(command, miss);
   VehicleTouchInput* input = OneActive<VehicleTouchInput>("VehicleTouchInput", miss);
@@ -77,11 +78,11 @@ bool ScriptRunner::DriveTo(const ScriptCommand& command) {
                            Metres(pilot.route().length) + " m");
       return true;
     }
-    if (elapsed >= command.seconds - 1e-9) {
+    if (elapsed >= args.timeout - 1e-9) {
       pilot.Release();
       const std::string paused = Time::timeScale() > 0 ? "" : " (the game is paused)";
       return Fail(command, ScriptMiss{"the bus's body inside a trigger volume of " + name +
-                                          " within " + ScriptLexer::Format(command.seconds) + " s",
+                                          " within " + ScriptLexer::Format(args.timeout) + " s",
                                       "it " + Metres(pilot.goalDistance()) + " m away, at " +
                                           Metres(pilot.speed()) + " m/s" + paused});
     }
@@ -89,10 +90,10 @@ bool ScriptRunner::DriveTo(const ScriptCommand& command) {
   }
 }
 
-bool ScriptRunner::WalkTo(const ScriptCommand& command) {
+bool ScriptRunner::WalkTo(const ScriptCommand& command, const AutopilotArgs& args) {
   ScriptMiss miss;
-  const std::string& name = command.target.text;
-  const GameObject* goal = checker_.resolver().Resolve(command.target, miss);
+  const std::string& name = args.goal.text;
+  const GameObject* goal = checker_.resolver().Resolve(args.goal, miss);
   std::vector<const BoxCollider*> goals;
   if (!goal || !Goals(goal, name, goals, miss)) return Fail(command, miss);
   const WalkingCharacter* figure = OneActive<WalkingCharacter>("WalkingCharacter", miss);
@@ -111,10 +112,10 @@ bool ScriptRunner::WalkTo(const ScriptCommand& command) {
                            Metres(static_cast<float>(elapsed)) + " s");
       return RunFrame(command);  // the stick sees the finger lifted
     }
-    if (elapsed >= command.seconds - 1e-9) {
+    if (elapsed >= args.timeout - 1e-9) {
       walker.Release();
       return Fail(command, ScriptMiss{"the figure inside a trigger volume of " + name + " within " +
-                                          ScriptLexer::Format(command.seconds) + " s",
+                                          ScriptLexer::Format(args.timeout) + " s",
                                       "it " + Metres(walker.goalDistance()) + " m away"});
     }
     if (!RunFrame(command)) {

@@ -115,44 +115,7 @@ GameObject* ScriptChecker::ResolveVisible(const ScriptTarget& target, Rect& rect
 }
 
 CheckOutcome ScriptChecker::Evaluate(const ScriptCheck& check) {
-  switch (check.kind) {
-    case CheckKind::Scene:
-      return CheckScene(check);
-    case CheckKind::Active:
-    case CheckKind::Inactive:
-      return CheckActive(check);
-    case CheckKind::Enabled:
-    case CheckKind::Disabled:
-      return CheckEnabled(check);
-    case CheckKind::Field:
-      return CheckField(check);
-    case CheckKind::Pref:
-      return CheckPref(check);
-    case CheckKind::Log:
-    case CheckKind::LogLike:
-    case CheckKind::NoLog:
-      return CheckLog(check);
-    case CheckKind::Timescale:
-      return CheckTimescale(check);
-    case CheckKind::Near:
-      return CheckNear(check);
-    case CheckKind::Text:
-    case CheckKind::TextLike:
-      return CheckLabel(check);
-    case CheckKind::Fill:
-    case CheckKind::Slider:
-      return CheckAmount(check);
-    case CheckKind::Ad:
-    case CheckKind::NoAd:
-      return CheckAd(check);
-    case CheckKind::Toast:
-      return CheckToast(check);
-    default:
-      break;
-  }
-  // The parser refuses checks of subsystems not in this build.
-  return Missed("a check available in this build",
-                "\"" + std::string(ScriptCommandTable::Of(check.kind).name) + "\"");
+  return ScriptCommandTable::Of(check.kind).evaluate(*this, check);
 }
 
 void ScriptChecker::Mark() {
@@ -177,83 +140,84 @@ bool ScriptChecker::ReadStored(PrefKind kind, const std::string& key, Value& out
   return false;
 }
 
-CheckOutcome ScriptChecker::CheckScene(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckScene(const ScriptCheck&, const SceneCheck& args) const {
   const Scene* active = engine_.activeScene();
-  if (active && active->name() == check.text) return Held();
-  return Missed("scene " + check.text, active ? active->name() : "no scene loaded yet");
+  if (active && active->name() == args.name) return Held();
+  return Missed("scene " + args.name, active ? active->name() : "no scene loaded yet");
 }
 
-CheckOutcome ScriptChecker::CheckActive(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckActive(const ScriptCheck& check,
+                                        const ScriptTarget& target) const {
   const bool wanted = check.kind == CheckKind::Active;
   ScriptMiss miss;
-  const GameObject* o = resolver_.Resolve(check.target, miss);
+  const GameObject* o = resolver_.Resolve(target, miss);
   if (!o) return Missed(std::move(miss));
   if (o->activeInHierarchy() == wanted) return Held();
   std::string found = o->path() + (wanted ? " inactive" : " active");
   if (const GameObject* off = wanted ? SwitchedOff(*o) : nullptr; off && off != o) {
     found += " (" + off->path() + " is switched off)";
   }
-  return Missed(check.target.text + (wanted ? " active" : " inactive"), found);
+  return Missed(target.text + (wanted ? " active" : " inactive"), found);
 }
 
-CheckOutcome ScriptChecker::CheckEnabled(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckEnabled(const ScriptCheck& check, const EnabledCheck& args) const {
   const bool wanted = check.kind == CheckKind::Enabled;
   const std::string expected =
-      check.target.text + " with its " + check.type->name + (wanted ? " enabled" : " disabled");
+      args.target.text + " with its " + args.type->name + (wanted ? " enabled" : " disabled");
   ScriptMiss miss;
-  const GameObject* o = resolver_.Resolve(check.target, miss);
+  const GameObject* o = resolver_.Resolve(args.target, miss);
   if (!o) return Missed(std::move(miss));
-  const Component* c = o->GetComponent(*check.type);
-  if (!c) return Missed(expected, o->path() + " with no " + check.type->name);
+  const Component* c = o->GetComponent(*args.type);
+  if (!c) return Missed(expected, o->path() + " with no " + args.type->name);
   if (c->enabled() == wanted) return Held();
   return Missed(expected, "it " + std::string(c->enabled() ? "enabled" : "disabled"));
 }
 
-CheckOutcome ScriptChecker::CheckField(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckField(const ScriptCheck&, const FieldCheck& args) const {
   Value actual;
   ScriptMiss miss;
-  if (!resolver_.Read(check.field, actual, miss)) return Missed(std::move(miss));
-  const auto want = AsNumber(check.value);
+  if (!resolver_.Read(args.field, actual, miss)) return Missed(std::move(miss));
+  const auto want = AsNumber(args.value);
   const auto have = AsNumber(actual);
   const bool held =
-      want && have ? std::fabs(*want - *have) <= check.tolerance : actual == check.value;
+      want && have ? std::fabs(*want - *have) <= args.tolerance : actual == args.value;
   if (held) return Held();
   return Missed(
-      check.field.text + " = " + ScriptLexer::Format(check.value) + Tolerance(check.tolerance),
+      args.field.text + " = " + ScriptLexer::Format(args.value) + Tolerance(args.tolerance),
       ScriptLexer::Format(actual));
 }
 
-CheckOutcome ScriptChecker::CheckPref(const ScriptCheck& check) const {
-  const std::string& key = check.text;
+CheckOutcome ScriptChecker::CheckPref(const ScriptCheck&, const PrefCheck& args) const {
+  const std::string& key = args.key;
   const std::string under = " under " + ScriptLexer::Quote(key);
   const StoredKind kind = KindOf(store_, key);
-  switch (check.pref) {
+  switch (args.kind()) {
     case PrefKind::Absent:
       if (kind == StoredKind::None) return Held();
       return Missed("no stored value" + under, Stored(store_, key));
     case PrefKind::Int:
-      if (kind == StoredKind::Int && store_.GetInt(key, 0) == std::get<int>(check.value)) {
+      if (kind == StoredKind::Int && store_.GetInt(key, 0) == std::get<int>(args.value)) {
         return Held();
       }
-      return Missed("an int " + ScriptLexer::Format(check.value) + under, Stored(store_, key));
+      return Missed("an int " + ScriptLexer::Format(args.value) + under, Stored(store_, key));
     case PrefKind::Float:
       if (kind == StoredKind::Float &&
-          std::fabs(store_.GetFloat(key, 0) - std::get<float>(check.value)) <= check.tolerance) {
+          std::fabs(store_.GetFloat(key, 0) - std::get<float>(args.value)) <= args.tolerance) {
         return Held();
       }
       return Missed(
-          "a float " + ScriptLexer::Format(check.value) + Tolerance(check.tolerance) + under,
+          "a float " + ScriptLexer::Format(args.value) + Tolerance(args.tolerance) + under,
           Stored(store_, key));
   }
   return Missed("a stored value" + under, Stored(store_, key));
 }
 
-CheckOutcome ScriptChecker::CheckLog(const ScriptCheck& check) {
+CheckOutcome ScriptChecker::CheckLog(const ScriptCheck& check, const LogCheck& args) {
   const std::vector<std::string>& lines = engine_.log().lines();
   const auto matches = [&](const std::string& line) {
-    if (check.kind != CheckKind::LogLike) return line == check.text;
+    if (!args.regex) return line == args.text;
     try {
-      return std::regex_match(line, *check.regex);
+      return std::regex_match(line, *args.regex);
     } catch (const std::regex_error&) {
       return false;  // too complex for this line: it does not match
     }
@@ -265,7 +229,7 @@ CheckOutcome ScriptChecker::CheckLog(const ScriptCheck& check) {
   const std::string since = "line " + std::to_string(logPoint_ + 1) + " of the log";
   if (check.kind == CheckKind::NoLog) {
     if (!found) return Held();
-    return Missed("no log line " + ScriptLexer::Quote(check.text) + " from " + since,
+    return Missed("no log line " + ScriptLexer::Quote(args.text) + " from " + since,
                   "it at line " + std::to_string(at + 1));
   }
   if (found) {
@@ -276,86 +240,82 @@ CheckOutcome ScriptChecker::CheckLog(const ScriptCheck& check) {
   std::string seen = "none among the " + std::to_string(unread) + " line" +
                      (unread == 1 ? "" : "s") + " written since";
   if (unread > 0) seen += ", the last being " + ScriptLexer::Quote(lines.back());
-  return Missed(
-      std::string(check.kind == CheckKind::LogLike ? "a log line matching " : "a log line ") +
-          ScriptLexer::Quote(check.text) + " from " + since,
-      seen);
+  return Missed(std::string(args.regex ? "a log line matching " : "a log line ") +
+                    ScriptLexer::Quote(args.text) + " from " + since,
+                seen);
 }
 
-CheckOutcome ScriptChecker::CheckTimescale(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckTimescale(const ScriptCheck&, const TimescaleCheck& args) const {
   const double scale = engine_.time().timeScale;
-  if (std::fabs(scale - std::get<float>(check.value)) <= kTimescaleTolerance) return Held();
-  return Missed("time scale " + ScriptLexer::Format(check.value), ScriptLexer::Format(scale));
+  if (std::fabs(scale - args.scale) <= kTimescaleTolerance) return Held();
+  return Missed("time scale " + ScriptLexer::Format(Value(args.scale)), ScriptLexer::Format(scale));
 }
 
-CheckOutcome ScriptChecker::CheckNear(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckNear(const ScriptCheck&, const NearCheck& args) const {
   ScriptMiss miss;
-  const GameObject* a = resolver_.Resolve(check.target, miss);
+  const GameObject* a = resolver_.Resolve(args.target, miss);
   if (!a) return Missed(std::move(miss));
-  const GameObject* b = resolver_.Resolve(check.other, miss);
+  const GameObject* b = resolver_.Resolve(args.other, miss);
   if (!b) return Missed(std::move(miss));
   const Vector3 pa = a->transform().position();
   const Vector3 pb = b->transform().position();
   const double gap = Vector3::Distance(pa, pb);
-  if (gap <= check.tolerance) return Held();
-  return Missed(check.target.text + " within " + ScriptLexer::Format(check.tolerance) + " m of " +
-                    check.other.text,
-                ScriptLexer::Format(Value(static_cast<float>(gap))) + " m apart (" +
-                    ScriptLexer::Format(Value(pa)) + " and " + ScriptLexer::Format(Value(pb)) +
-                    ")");
+  if (gap <= args.metres) return Held();
+  return Missed(
+      args.target.text + " within " + ScriptLexer::Format(args.metres) + " m of " + args.other.text,
+      ScriptLexer::Format(Value(static_cast<float>(gap))) + " m apart (" +
+          ScriptLexer::Format(Value(pa)) + " and " + ScriptLexer::Format(Value(pb)) + ")");
 }
 
 }  // namespace busline
 
 namespace busline {
 
-CheckOutcome ScriptChecker::CheckLabel(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckLabel(const ScriptCheck&, const LabelCheck& args) const {
   ScriptMiss miss;
-  const GameObject* o = resolver_.Resolve(check.target, miss);
+  const GameObject* o = resolver_.Resolve(args.target, miss);
   if (!o) return Missed(std::move(miss));
   const Text* label = o->GetComponent<Text>();
-  if (!label) return Missed(check.target.text + " with a Text", o->path() + " with no Text");
+  if (!label) return Missed(args.target.text + " with a Text", o->path() + " with no Text");
   bool held = false;
-  if (check.kind == CheckKind::Text) {
-    held = label->text == check.text;
+  if (!args.regex) {
+    held = label->text == args.text;
   } else {
     try {
-      held = std::regex_match(label->text, *check.regex);
+      held = std::regex_match(label->text, *args.regex);
     } catch (const std::regex_error&) {
       held = false;  // too complex for this text: it does not match
     }
   }
   if (held) return Held();
-  const char* showing = check.kind == CheckKind::Text ? " showing " : " showing text matching ";
-  return Missed(check.target.text + showing + ScriptLexer::Quote(check.text),
+  const char* showing = !args.regex ? " showing " : " showing text matching ";
+  return Missed(args.target.text + showing + ScriptLexer::Quote(args.text),
                 ScriptLexer::Quote(label->text));
 }
 
-CheckOutcome ScriptChecker::CheckAmount(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckAmount(const ScriptCheck& check, const AmountCheck& args) const {
   ScriptMiss miss;
-  const GameObject* o = resolver_.Resolve(check.target, miss);
+  const GameObject* o = resolver_.Resolve(args.target, miss);
   if (!o) return Missed(std::move(miss));
   const bool fill = check.kind == CheckKind::Fill;
   float amount = 0;
   if (fill) {
     const Image* image = o->GetComponent<Image>();
-    if (!image) return Missed(check.target.text + " with an Image", o->path() + " with no Image");
+    if (!image) return Missed(args.target.text + " with an Image", o->path() + " with no Image");
     amount = image->fillAmount();
   } else {
     const Slider* slider = o->GetComponent<Slider>();
-    if (!slider) return Missed(check.target.text + " with a Slider", o->path() + " with no Slider");
+    if (!slider) return Missed(args.target.text + " with a Slider", o->path() + " with no Slider");
     amount = slider->value();
   }
-  if (std::fabs(static_cast<double>(amount) - std::get<float>(check.value)) <= check.tolerance) {
-    return Held();
-  }
-  return Missed(check.target.text + (fill ? " with fill " : " with slider value ") +
-                    ScriptLexer::Format(check.value) + Tolerance(check.tolerance),
+  if (std::fabs(static_cast<double>(amount) - args.value) <= args.tolerance) return Held();
+  return Missed(args.target.text + (fill ? " with fill " : " with slider value ") +
+                    ScriptLexer::Format(Value(args.value)) + Tolerance(args.tolerance),
                 ScriptLexer::Format(Value(amount)));
 }
 
-CheckOutcome ScriptChecker::CheckAd(const ScriptCheck& check) const {
-  const FullScreenKind wanted = check.kind == CheckKind::Ad ? check.ad : FullScreenKind::None;
+CheckOutcome ScriptChecker::CheckAd(const ScriptCheck&, const AdCheck& args) const {
+  const FullScreenKind wanted = args.ad;
   AdNetworkSystem* ads = engine_.FindSystem<AdNetworkSystem>();
   if (!ads) return Missed(NoSystem("the ad networks", "AdNetworkSystem"));
   const FullScreenKind kind = ads->overlay().kind();
@@ -363,11 +323,11 @@ CheckOutcome ScriptChecker::CheckAd(const ScriptCheck& check) const {
   return Missed(Showing(wanted), Showing(kind));
 }
 
-CheckOutcome ScriptChecker::CheckToast(const ScriptCheck& check) const {
+CheckOutcome ScriptChecker::CheckToast(const ScriptCheck&, const ToastCheck& args) const {
   std::vector<std::string> others;
   for (const ToastRecord& t : Toast::records()) {
     if (t.logLine < markPoint_) continue;
-    if (t.text == check.text) return Held();
+    if (t.text == args.text) return Held();
     others.push_back(ScriptLexer::Quote(t.text));
   }
   const std::string since =
@@ -380,7 +340,7 @@ CheckOutcome ScriptChecker::CheckToast(const ScriptCheck& check) const {
       found += (i ? ", " : "") + others[i];
     if (others.size() > kShown) found += ", ...";
   }
-  return Missed("a toast " + ScriptLexer::Quote(check.text) + since, found);
+  return Missed("a toast " + ScriptLexer::Quote(args.text) + since, found);
 }
 
 }  // namespace busline

@@ -39,18 +39,21 @@ class ScriptChecker {
   GameObject* ResolveVisible(const ScriptTarget& target, Rect& rect, ScriptMiss& miss) const;
 
  private:
-  CheckOutcome CheckScene(const ScriptCheck& check) const;
-  CheckOutcome CheckActive(const ScriptCheck& check) const;
-  CheckOutcome CheckEnabled(const ScriptCheck& check) const;
-  CheckOutcome CheckField(const ScriptCheck& check) const;
-  CheckOutcome CheckPref(const ScriptCheck& check) const;
-  CheckOutcome CheckLog(const ScriptCheck& check);
-  CheckOutcome CheckTimescale(const ScriptCheck& check) const;
-  CheckOutcome CheckNear(const ScriptCheck& check) const;
-  CheckOutcome CheckLabel(const ScriptCheck& check) const;
-  CheckOutcome CheckAmount(const ScriptCheck& check) const;
-  CheckOutcome CheckAd(const ScriptCheck& check) const;
-  CheckOutcome CheckToast(const ScriptCheck& check) const;
+  friend class ScriptCommandTable;  // its rows name the checks below
+
+  // One evaluation per check, handed what the row's parse read.
+  CheckOutcome CheckScene(const ScriptCheck& check, const SceneCheck& args) const;
+  CheckOutcome CheckActive(const ScriptCheck& check, const ScriptTarget& target) const;
+  CheckOutcome CheckEnabled(const ScriptCheck& check, const EnabledCheck& args) const;
+  CheckOutcome CheckField(const ScriptCheck& check, const FieldCheck& args) const;
+  CheckOutcome CheckPref(const ScriptCheck& check, const PrefCheck& args) const;
+  CheckOutcome CheckLog(const ScriptCheck& check, const LogCheck& args);
+  CheckOutcome CheckTimescale(const ScriptCheck& check, const TimescaleCheck& args) const;
+  CheckOutcome CheckNear(const ScriptCheck& check, const NearCheck& args) const;
+  CheckOutcome CheckLabel(const ScriptCheck& check, const LabelCheck& args) const;
+  CheckOutcome CheckAmount(const ScriptCheck& check, const AmountCheck& args) const;
+  CheckOutcome CheckAd(const ScriptCheck& check, const AdCheck& args) const;
+  CheckOutcome CheckToast(const ScriptCheck& check, const ToastCheck& args) const;
 
   Engine& engine_;
   Store& store_;

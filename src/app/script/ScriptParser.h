@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/script/ScriptCommand.h"
-#include "app/script/ScriptLexer.h"
 
 namespace busline {
 
@@ -19,9 +18,9 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
-// Reads scripts against the registry, so that a type, field or operation a line names is known
-// to exist before anything runs. Every error is reported as "FILE:LINE: what is wrong"; the
-// first error stops the reading.
+// Reads scripts against the registry, each line by its row in ScriptCommandTable, so that a type,
+// field or operation a line names is known to exist before anything runs. Every error is reported
+// as "FILE:LINE: what is wrong"; the first error stops the reading.
 //
 // `$` values: a name must be set by a `let` earlier in the file. When the script is read, a line
 // that uses values is checked with stand-ins (`true` for a value read from a bool field, 1 for
@@ -41,17 +40,6 @@ class ScriptParser {
   bool ParseLine(std::string_view text, ScriptCommand& out, std::string& error) const;
 
  private:
-  using Tokens = std::vector<ScriptToken>;
-  bool ParseCommand(const Tokens& t, ScriptCommand& out, std::string& error) const;
-  bool ParseLet(const Tokens& t, ScriptCommand& out, std::string& error) const;
-  bool ParseAds(const Tokens& t, ScriptCommand& out, std::string& error) const;
-  bool ParseScreenshot(const Tokens& t, ScriptCommand& out, std::string& error) const;
-  bool ParseCheck(const Tokens& t, size_t first, bool inUntil, ScriptCheck& out,
-                  std::string& error) const;
-  bool ParseFieldCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;
-  bool ParsePrefCheck(const Tokens& t, size_t first, ScriptCheck& out, std::string& error) const;
-  bool Target(const ScriptToken& token, ScriptTarget& out, std::string& error) const;
-
   const TypeRegistry& registry_;
   bool window_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/script/ScriptLexer.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ScreenCapture.h"
@@ -55,98 +56,77 @@ int64_t ScriptRunner::FramesFor(double seconds) const {
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& command) {
-  switch (command.kind) {
-    case CommandKind::Wait:
-      return RunFrames(command, FramesFor(command.seconds));
-    case CommandKind::Frames:
-      return RunFrames(command, command.frames);
-    case CommandKind::Until:
-      return Until(command);
-    case CommandKind::Key:
-      return TapKey(command);
-    case CommandKind::Hold:
-      engine_.input().Press(command.key);
-      return true;
-    case CommandKind::Letgo:
-      engine_.input().Release(command.key);
-      return true;
-    case CommandKind::Pref:
-      if (command.pref == PrefKind::Int) {
-        store_.SetInt(command.storedKey, std::get<int>(command.value));
-      } else {
-        store_.SetFloat(command.storedKey, std::get<float>(command.value));
-      }
-      return true;
-    case CommandKind::Let:
-      return ExecuteLet(command);
-    case CommandKind::Mark:
-      checker_.Mark();
-      return true;
-    case CommandKind::Expect: {
-      const CheckOutcome outcome = checker_.Evaluate(command.check);
-      return outcome.held || Fail(command, outcome.miss);
-    }
-    case CommandKind::Tap:
-      return Tap(command);
-    case CommandKind::Press:
-      return Press(command);
-    case CommandKind::Release:
-      return Release(command);
-    case CommandKind::Drag:
-      return Drag(command);
-    case CommandKind::Ads:
-      return Ads(command);
-    case CommandKind::Screenshot:
-      return Screenshot(command);
-    case CommandKind::DriveTo:
-      return DriveTo(command);
-    case CommandKind::WalkTo:
-      return WalkTo(command);
-    default:
-      break;
-  }
-  // The parser refuses commands of subsystems not in this build.
-  return Fail(command, "\"" + std::string(ScriptCommandTable::Of(command.kind).name) +
-                           "\" is not available in this build");
+  return ScriptCommandTable::Of(command.kind).run(*this, command);
 }
 
-bool ScriptRunner::ExecuteLet(const ScriptCommand& command) {
-  Value value = command.value;
-  ScriptMiss miss;
-  switch (command.letSource) {
-    case LetSource::Number:
-      break;
-    case LetSource::Field:
-      if (!checker_.resolver().Read(command.field, value, miss)) return Fail(command, miss);
-      break;
-    case LetSource::PrefInt:
-    case LetSource::PrefFloat: {
-      const PrefKind kind =
-          command.letSource == LetSource::PrefInt ? PrefKind::Int : PrefKind::Float;
-      if (!checker_.ReadStored(kind, command.storedKey, value, miss)) return Fail(command, miss);
-      break;
-    }
-  }
-  variables_.Set(command.name, value);
+bool ScriptRunner::Wait(const ScriptCommand& command, const WaitArgs& args) {
+  return RunFrames(command, FramesFor(args.seconds));
+}
+
+bool ScriptRunner::Frames(const ScriptCommand& command, const FramesArgs& args) {
+  return RunFrames(command, args.frames);
+}
+
+bool ScriptRunner::Hold(const ScriptCommand&, const KeyArgs& args) {
+  engine_.input().Press(args.key);
   return true;
 }
 
-bool ScriptRunner::Until(const ScriptCommand& command) {
-  const int64_t frames = FramesFor(command.seconds);
+bool ScriptRunner::Letgo(const ScriptCommand&, const KeyArgs& args) {
+  engine_.input().Release(args.key);
+  return true;
+}
+
+bool ScriptRunner::Pref(const ScriptCommand&, const PrefArgs& args) {
+  if (const int* i = std::get_if<int>(&args.value)) {
+    store_.SetInt(args.key, *i);
+  } else {
+    store_.SetFloat(args.key, std::get<float>(args.value));
+  }
+  return true;
+}
+
+bool ScriptRunner::Let(const ScriptCommand& command, const LetArgs& args) {
+  Value value;
+  ScriptMiss miss;
+  if (const Value* number = std::get_if<Value>(&args.from)) {
+    value = *number;
+  } else if (const ScriptFieldPath* field = std::get_if<ScriptFieldPath>(&args.from)) {
+    if (!checker_.resolver().Read(*field, value, miss)) return Fail(command, miss);
+  } else {
+    const StoredSource& stored = std::get<StoredSource>(args.from);
+    if (!checker_.ReadStored(stored.kind, stored.key, value, miss)) return Fail(command, miss);
+  }
+  variables_.Set(args.name, value);
+  return true;
+}
+
+bool ScriptRunner::Mark(const ScriptCommand&) {
+  checker_.Mark();
+  return true;
+}
+
+bool ScriptRunner::Expect(const ScriptCommand& command, const ScriptCheck& check) {
+  const CheckOutcome outcome = checker_.Evaluate(check);
+  return outcome.held || Fail(command, outcome.miss);
+}
+
+bool ScriptRunner::Until(const ScriptCommand& command, const UntilArgs& args) {
+  const int64_t frames = FramesFor(args.seconds);
   for (int64_t i = 0;; ++i) {
-    const CheckOutcome outcome = checker_.Evaluate(command.check);
+    const CheckOutcome outcome = checker_.Evaluate(args.check);
     if (outcome.held) return true;
     if (i == frames) {
-      return Fail(command, outcome.miss, " within " + ScriptLexer::Format(command.seconds) + " s");
+      return Fail(command, outcome.miss, " within " + ScriptLexer::Format(args.seconds) + " s");
     }
     if (!RunFrame(command)) return false;
   }
 }
 
-bool ScriptRunner::TapKey(const ScriptCommand& command) {
-  engine_.input().Press(command.key);
+bool ScriptRunner::TapKey(const ScriptCommand& command, const KeyArgs& args) {
+  engine_.input().Press(args.key);
   if (!RunFrame(command)) return false;
-  engine_.input().Release(command.key);
+  engine_.input().Release(args.key);
   if (engine_.quitRequested()) return true;
   return RunFrame(command);
 }
@@ -162,17 +142,18 @@ int ScriptRunner::FreePointerId() const {
   }
 }
 
-bool ScriptRunner::ControlCentre(const ScriptCommand& command, Vector2& centre) {
+bool ScriptRunner::ControlCentre(const ScriptCommand& command, const ScriptTarget& control,
+                                 Vector2& centre) {
   Rect rect;
   ScriptMiss miss;
-  if (!checker_.ResolveVisible(command.target, rect, miss)) return Fail(command, miss);
+  if (!checker_.ResolveVisible(control, rect, miss)) return Fail(command, miss);
   centre = rect.center();
   return true;
 }
 
-bool ScriptRunner::Tap(const ScriptCommand& command) {
+bool ScriptRunner::Tap(const ScriptCommand& command, const ScriptTarget& control) {
   Vector2 at;
-  if (!ControlCentre(command, at)) return false;
+  if (!ControlCentre(command, control, at)) return false;
   const int id = FreePointerId();
   engine_.input().SetPointer({id, at, true, true, false});
   if (!RunFrame(command)) return false;
@@ -181,23 +162,23 @@ bool ScriptRunner::Tap(const ScriptCommand& command) {
   return RunFrame(command);
 }
 
-bool ScriptRunner::Press(const ScriptCommand& command) {
-  const std::string& name = command.target.text;
+bool ScriptRunner::Press(const ScriptCommand& command, const ScriptTarget& control) {
+  const std::string& name = control.text;
   if (auto it = pressed_.find(name); it != pressed_.end()) {
     const std::string since = std::to_string(it->second.line);
     return Fail(command, ScriptMiss{name + " not pressed yet",
                                     "it pressed on line " + since + " and not released"});
   }
   Vector2 at;
-  if (!ControlCentre(command, at)) return false;
+  if (!ControlCentre(command, control, at)) return false;
   const int id = FreePointerId();
   engine_.input().SetPointer({id, at, true, true, false});
   pressed_[name] = {id, command.line};
   return true;
 }
 
-bool ScriptRunner::Release(const ScriptCommand& command) {
-  const std::string& name = command.target.text;
+bool ScriptRunner::Release(const ScriptCommand& command, const ScriptTarget& control) {
+  const std::string& name = control.text;
   auto it = pressed_.find(name);
   if (it == pressed_.end()) {
     std::string found = "no press of it";
@@ -214,15 +195,15 @@ bool ScriptRunner::Release(const ScriptCommand& command) {
   return true;
 }
 
-bool ScriptRunner::Drag(const ScriptCommand& command) {
+bool ScriptRunner::Drag(const ScriptCommand& command, const DragArgs& args) {
   Vector2 from;
-  if (!ControlCentre(command, from)) return false;
+  if (!ControlCentre(command, args.target, from)) return false;
   const UISystem& ui = *engine_.FindSystem<UISystem>();  // ControlCentre found it
-  const Vector2 delta = ui.ReferenceToScreen(command.delta);
+  const Vector2 delta = ui.ReferenceToScreen(args.delta);
   const int id = FreePointerId();
   engine_.input().SetPointer({id, from, true, true, false});
   if (!RunFrame(command)) return false;
-  const int64_t moves = std::max<int64_t>(1, FramesFor(command.seconds));
+  const int64_t moves = std::max<int64_t>(1, FramesFor(args.seconds));
   for (int64_t i = 1; i <= moves; ++i) {
     if (engine_.quitRequested()) return true;
     const float done = static_cast<float>(static_cast<double>(i) / static_cast<double>(moves));
@@ -234,28 +215,22 @@ bool ScriptRunner::Drag(const ScriptCommand& command) {
   return RunFrame(command);
 }
 
-bool ScriptRunner::Ads(const ScriptCommand& command) {
+bool ScriptRunner::Ads(const ScriptCommand& command, const AdsArgs& args) {
   AdNetworkSystem* ads = engine_.FindSystem<AdNetworkSystem>();
   if (!ads) {
     return Fail(command, ScriptMiss{"the ad networks running", "no AdNetworkSystem in this run"});
   }
-  switch (command.ads) {
-    case AdsAction::SetFill:
-      SetAdFill(*ads, command.network, command.fill, command.message);
-      return true;
-    case AdsAction::Close:
-    case AdsAction::Watch: {
-      FullScreenOverlay& overlay = ads->overlay();
-      const bool ended = command.ads == AdsAction::Close ? overlay.Close() : overlay.Watch();
-      if (ended) return true;
-      return Fail(command, ScriptMiss{"a full-screen ad showing", "none"});
-    }
+  if (const AdFillArgs* fill = std::get_if<AdFillArgs>(&args)) {
+    SetAdFill(*ads, fill->network, fill->fill, fill->message);
+    return true;
   }
-  return true;
+  FullScreenOverlay& overlay = ads->overlay();
+  const bool ended = std::get<AdEnd>(args) == AdEnd::Close ? overlay.Close() : overlay.Watch();
+  return ended || Fail(command, ScriptMiss{"a full-screen ad showing", "none"});
 }
 
 // The frame drawn last, at the window's size; relative paths are taken from the working folder.
-bool ScriptRunner::Screenshot(const ScriptCommand& command) {
+bool ScriptRunner::Screenshot(const ScriptCommand& command, const ScreenshotArgs& args) {
   if (framesRun_ == 0)
     return Fail(command, ScriptMiss{"a drawn frame to capture", "no frame run yet"});
   ScreenCapture* capture = engine_.FindSystem<ScreenCapture>();
@@ -263,10 +238,10 @@ bool ScriptRunner::Screenshot(const ScriptCommand& command) {
     return Fail(command, ScriptMiss{"the screen capture running", "no ScreenCapture in this run"});
   }
   std::string error;
-  if (!capture->CaptureNow(command.file, 1, error)) {
-    return Fail(command, "screenshot " + command.file + ": " + error);
+  if (!capture->CaptureNow(args.file, 1, error)) {
+    return Fail(command, "screenshot " + args.file + ": " + error);
   }
-  engine_.log().Append("screenshot: wrote " + command.file);
+  engine_.log().Append("screenshot: wrote " + args.file);
   return true;
 }
 

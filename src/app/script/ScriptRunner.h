@@ -55,26 +55,36 @@ class ScriptRunner {
   bool launched() const { return launched_; }
 
  private:
+  friend class ScriptCommandTable;  // its rows name the operations below
+
   bool Execute(const ScriptCommand& command);
-  bool ExecuteLet(const ScriptCommand& command);
-  bool Until(const ScriptCommand& command);
-  bool TapKey(const ScriptCommand& command);
-  bool Tap(const ScriptCommand& command);
-  bool Press(const ScriptCommand& command);
-  bool Release(const ScriptCommand& command);
-  bool Drag(const ScriptCommand& command);
-  bool Ads(const ScriptCommand& command);
-  bool Screenshot(const ScriptCommand& command);
+  // One operation per command, handed what the row's parse read.
+  bool Wait(const ScriptCommand& command, const WaitArgs& args);
+  bool Frames(const ScriptCommand& command, const FramesArgs& args);
+  bool Until(const ScriptCommand& command, const UntilArgs& args);
+  bool TapKey(const ScriptCommand& command, const KeyArgs& args);
+  bool Hold(const ScriptCommand& command, const KeyArgs& args);
+  bool Letgo(const ScriptCommand& command, const KeyArgs& args);
+  bool Pref(const ScriptCommand& command, const PrefArgs& args);
+  bool Let(const ScriptCommand& command, const LetArgs& args);
+  bool Mark(const ScriptCommand& command);
+  bool Expect(const ScriptCommand& command, const ScriptCheck& check);
+  bool Tap(const ScriptCommand& command, const ScriptTarget& control);
+  bool Press(const ScriptCommand& command, const ScriptTarget& control);
+  bool Release(const ScriptCommand& command, const ScriptTarget& control);
+  bool Drag(const ScriptCommand& command, const DragArgs& args);
+  bool Ads(const ScriptCommand& command, const AdsArgs& args);
+  bool Screenshot(const ScriptCommand& command, const ScreenshotArgs& args);
   // The autopilot's lines (ScriptAutopilot.cpp): each frame the autopilot acts, then the frame
   // runs, as with `wait`, until the goal is reached or the timeout's game seconds have passed.
-  bool DriveTo(const ScriptCommand& command);
-  bool WalkTo(const ScriptCommand& command);
+  bool DriveTo(const ScriptCommand& command, const AutopilotArgs& args);
+  bool WalkTo(const ScriptCommand& command, const AutopilotArgs& args);
   // The game seconds the last frame counts toward a timeout: unscaled ones while the time scale
   // is 0, so that a paused or lost level ends the line too.
   double GameSeconds() const;
   // The centre of the control, in screen pixels; false (failing the line) when it is not active
   // and visible.
-  bool ControlCentre(const ScriptCommand& command, Vector2& centre);
+  bool ControlCentre(const ScriptCommand& command, const ScriptTarget& control, Vector2& centre);
   int FreePointerId() const;
   bool RunFrames(const ScriptCommand& command, int64_t count);
   bool RunFrame(const ScriptCommand& command);
