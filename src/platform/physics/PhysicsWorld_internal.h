@@ -184,28 +184,33 @@ struct PhysicsWorld::Impl {
   Impl();
 
   // ---- the world and the step (PhysicsWorld.cpp) ----------------------------------------
-  void ReadTransforms();
-  void WriteTransforms();
+  void ReadTransforms();   // before the step: the scene moves Bullet objects
+  void WriteTransforms();  // after it: dynamic bodies move their objects
   template <class F>
   void ForEachListener(F&& f) {
     for (size_t i = 0; i < listeners.size(); ++i) {
       if (PhysicsStepListener* l = listeners[i]) f(*l);
     }
   }
-  void CompactListeners();
-  void DetachAll();
+  void CompactListeners();  // drops those that left during the last step
+  void DetachAll();         // the world goes: every component is let go
 
   // ---- bodies, shapes and mass (Shapes.cpp) ----------------------------------------------
+  // The body a collider moves with: the nearest Rigidbody in the world on it or above it.
   physics_internal::BodyRecord* FindBody(const Collider& c) const;
-  void AddBodyObject(physics_internal::BodyRecord& b);
+  void AddBodyObject(physics_internal::BodyRecord& b);  // into Bullet's world, always awake
+  // Mass, kinematic flags and gravity from the component; the body must be out of the world.
   void ApplyMass(physics_internal::BodyRecord& b);
   // Mass shared out by volume; each part's inertia moved to the centre of mass (the cross terms
   // are left out: the body's principal axes are taken to be the object's).
   btVector3 Inertia(const physics_internal::BodyRecord& b, const std::vector<float>& volumes,
                     const std::vector<Vector3>& perKg) const;
+  // The compound from the body's placed solid colliders, its inertia and mass, at its transform.
   void RebuildShape(physics_internal::BodyRecord& b);
+  // A static collider's or trigger's own Bullet object.
   void RemoveOwnObject(physics_internal::ColliderRecord& c);
   void MakeOwnObject(physics_internal::ColliderRecord& c);
+  // Out of its compound (which is rebuilt before the next step) or its own object.
   void Unplace(physics_internal::ColliderRecord& c);
   // Colliders and bodies that joined or left take their places; bodies' shapes are rebuilt.
   void ResolveTopology();
@@ -213,7 +218,7 @@ struct PhysicsWorld::Impl {
   // ---- contacts and their delivery (Contacts.cpp) ----------------------------------------
   // This step's pairs are found and compared with the last step's, and the hooks delivered.
   void DeliverContacts();
-  void ForgetPairsOf(const physics_internal::ColliderRecord* c);
+  void ForgetPairsOf(const physics_internal::ColliderRecord* c);  // it left: no exit follows
   // The collider is still the one that was paired: not gone, not rejoined, active and enabled.
   static bool Alive(const Collider* c, const WeakLife& life, uint64_t serial);
 };
