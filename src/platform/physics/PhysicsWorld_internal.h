@@ -9,12 +9,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/LifeToken.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace busline {
 class Collider;
 class Rigidbody;
+class Transform;
 }  // namespace busline
 
 namespace busline::physics_internal {
@@ -96,4 +99,128 @@ inline btTransform ToBt(const Pose& p) {
   return btTransform(ToBt(p.rotation), ToBt(p.position));
 }
 
+inline BodyRecord* BodyOfObject(const btCollisionObject* o) {
+  return o->getUserIndex() == kKindBody ? static_cast<BodyRecord*>(o->getUserPointer()) : nullptr;
+}
+inline ColliderRecord* ColliderOfObject(const btCollisionObject* o) {
+  return o->getUserIndex() == kKindCollider ? static_cast<ColliderRecord*>(o->getUserPointer())
+                                            : nullptr;
+}
+
+// The collider of a contact or hit on a Bullet object: a body's compound child, or the object.
+inline ColliderRecord* ColliderAt(const btCollisionObject* o, int childIndex) {
+  if (ColliderRecord* c = ColliderOfObject(o)) return c;
+  if (BodyRecord* b = BodyOfObject(o)) {
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->children.size())
+      return b->children[static_cast<size_t>(childIndex)];
+  }
+  return nullptr;
+}
+
+// The body an object stands for (a trigger stands for the body it follows).
+inline BodyRecord* OwnerBody(const btCollisionObject* o) {
+  if (BodyRecord* b = BodyOfObject(o)) return b;
+  if (ColliderRecord* c = ColliderOfObject(o)) return c->attached;
+  return nullptr;
+}
+
+inline bool IsDynamic(const btCollisionObject* o) {
+  const BodyRecord* b = BodyOfObject(o);
+  return b && !b->body->isKinematicObject();
+}
+
+// Poses of the scene as the world reads them (PhysicsWorld.cpp).
+Pose PoseOf(const Transform& t);
+// Where a collider's shape sits in the world: the object's pose, moved to the scaled centre.
+Pose ColliderPose(const Collider& c);
+// True when the chain of local transforms from `t` up to its root is as remembered; otherwise
+// remembers it as it is now.
+bool ChainUnchanged(const Transform& t, std::vector<LocalSnapshot>& chain);
+btTransform BodyTransform(const Pose& objectPose, Vector3 centerOfMass);
+
+// Drops pairs that are not wanted before Bullet builds them: a body with its own triggers, and
+// solid pairs that nothing can move.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// A pair of colliders, lower join serial first.
+struct Pair {
+  uint64_t lo = 0, hi = 0;
+  ColliderRecord* a = nullptr;  // serial lo
+  ColliderRecord* b = nullptr;  // serial hi
+  // For collisions: the first contact, normal from b towards a, velocities before the step.
+  Vector3 point, normalTowardA, velocityA, velocityB;
+  bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+  bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+};
+
 }  // namespace busline::physics_internal
+
+namespace busline {
+
+// What is behind a PhysicsWorld. Its operations live by concern: the world and the step in
+// PhysicsWorld.cpp, bodies, shapes and mass in Shapes.cpp, contacts and their delivery in
+// Contacts.cpp.
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_internal::PairFilter filter;
+
+  std::vector<std::unique_ptr<physics_internal::BodyRecord>> bodies;         // in join order
+  std::vector<std::unique_ptr<physics_internal::ColliderRecord>> colliders;  // in join order
+  std::vector<std::unique_ptr<btCollisionShape>> retired;  // still in a compound until rebuilt
+  std::vector<PhysicsStepListener*> listeners;             // null: left during a step
+  std::vector<physics_internal::Pair> triggerPairs;        // last step's, sorted
+  std::vector<physics_internal::Pair> collisionPairs;      // last step's, sorted
+  uint64_t nextSerial = 1;
+  uint64_t nextBodyId = 1;
+  int64_t steps = 0;
+  bool topologyDirty = false;
+
+  Impl();
+
+  // ---- the world and the step (PhysicsWorld.cpp) ----------------------------------------
+  void ReadTransforms();   // before the step: the scene moves Bullet objects
+  void WriteTransforms();  // after it: dynamic bodies move their objects
+  template <class F>
+  void ForEachListener(F&& f) {
+    for (size_t i = 0; i < listeners.size(); ++i) {
+      if (PhysicsStepListener* l = listeners[i]) f(*l);
+    }
+  }
+  void CompactListeners();  // drops those that left during the last step
+  void DetachAll();         // the world goes: every component is let go
+
+  // ---- bodies, shapes and mass (Shapes.cpp) ----------------------------------------------
+  // The body a collider moves with: the nearest Rigidbody in the world on it or above it.
+  physics_internal::BodyRecord* FindBody(const Collider& c) const;
+  void AddBodyObject(physics_internal::BodyRecord& b);  // into Bullet's world, always awake
+  // Mass, kinematic flags and gravity from the component; the body must be out of the world.
+  void ApplyMass(physics_internal::BodyRecord& b);
+  // Mass shared out by volume; each part's inertia moved to the centre of mass (the cross terms
+  // are left out: the body's principal axes are taken to be the object's).
+  btVector3 Inertia(const physics_internal::BodyRecord& b, const std::vector<float>& volumes,
+                    const std::vector<Vector3>& perKg) const;
+  // The compound from the body's placed solid colliders, its inertia and mass, at its transform.
+  void RebuildShape(physics_internal::BodyRecord& b);
+  // A static collider's or trigger's own Bullet object.
+  void RemoveOwnObject(physics_internal::ColliderRecord& c);
+  void MakeOwnObject(physics_internal::ColliderRecord& c);
+  // Out of its compound (which is rebuilt before the next step) or its own object.
+  void Unplace(physics_internal::ColliderRecord& c);
+  // Colliders and bodies that joined or left take their places; bodies' shapes are rebuilt.
+  void ResolveTopology();
+
+  // ---- contacts and their delivery (Contacts.cpp) ----------------------------------------
+  // This step's pairs are found and compared with the last step's, and the hooks delivered.
+  void DeliverContacts();
+  void ForgetPairsOf(const physics_internal::ColliderRecord* c);  // it left: no exit follows
+  // The collider is still the one that was paired: not gone, not rejoined, active and enabled.
+  static bool Alive(const Collider* c, const WeakLife& life, uint64_t serial);
+};
+
+}  // namespace busline
