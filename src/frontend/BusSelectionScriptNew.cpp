@@ -13,7 +13,6 @@
 
 namespace busline {
 
-using frontend_internal::SetActive;
 using frontend_internal::WithAds;
 
 namespace {

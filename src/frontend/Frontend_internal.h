@@ -8,11 +8,6 @@
 
 namespace busline::frontend_internal {
 
-// A missing object is reported once by its handle; the rest of the handler goes on.
-inline void SetActive(const Ref<GameObject>& object, bool active) {
-  object.With([active](GameObject& o) { o.SetActive(active); });
-}
-
 // The screens ask the run-wide ad manager; a scene opened without the splash before it (a test,
 // `--scene`) has none and simply shows no ads.
 template <class F>

@@ -12,7 +12,6 @@
 
 namespace busline {
 
-using frontend_internal::SetActive;
 using frontend_internal::WithAds;
 
 void LevelSelectionScript::OnEnable() {

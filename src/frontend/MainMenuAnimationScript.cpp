@@ -4,8 +4,6 @@
 
 namespace busline {
 
-using frontend_internal::SetActive;
-
 void MainMenuAnimationScript::Start() {
   Time::setTimeScale(1);
   currentImg = 1;

@@ -10,7 +10,6 @@
 
 namespace busline {
 
-using frontend_internal::SetActive;
 using frontend_internal::WithAds;
 
 void MainMenuScriptNew::Start() {

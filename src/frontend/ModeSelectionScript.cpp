@@ -10,8 +10,6 @@
 
 namespace busline {
 
-using frontend_internal::SetActive;
-
 void ModeSelectionScript::cityStuntMode() {
   PlayClickSound();
   Prefs::SetInt(prefkeys::kSelectedMode, prefkeys::kModeStunt);

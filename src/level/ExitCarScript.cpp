@@ -9,12 +9,6 @@
 
 namespace busline {
 
-namespace {
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-}  // namespace
-
 std::array<Rigidbody*, 6> ExitCarScript::Bodies() const {
   return {carKinematic1.Get(), carKinematic2.Get(), carKinematic3.Get(),
           carKinematic4.Get(), carKinematic5.Get(), carKinematic6.Get()};

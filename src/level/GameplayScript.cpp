@@ -11,14 +11,6 @@
 
 namespace busline {
 
-namespace {
-
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-
-}  // namespace
-
 void GameplayScript::Awake() {
   instance.Set(this);
 }
@@ -128,35 +120,24 @@ void GameplayScript::ShowAd() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }
 
-void GameplayScript::CallNitro(const char* handler, const char* operation) {
-  const TypeDesc* type = Engine::Get().registry().Find("VehicleNitro");
-  Component* nitro = nullptr;
-  if (type) {
-    Engine::Get().ForEachObject(
-        [&](GameObject& o) {
-          nitro = o.GetComponent(*type);
-          return nitro == nullptr;
-        },
-        false);
-  }
-  const MethodInfo* method = nitro ? type->FindMethod(operation) : nullptr;
-  if (!method) {
+void GameplayScript::RaiseNitro(Event& event, const char* handler) {
+  if (event.listenerCount() == 0) {
     if (!reportedNoNitro_)
       Log::Write(gameObject().path() + ": GameplayScript." + handler +
                  ": no active VehicleNitro in the scene");
     reportedNoNitro_ = true;
     return;
   }
-  method->call(*nitro, {});
+  event.Raise();
 }
 
 void GameplayScript::NitroButtonClickedDown() {
-  CallNitro("NitroButtonClickedDown", "NitroButtonClickedDown1");
+  RaiseNitro(nitroPressed, "NitroButtonClickedDown");
   nitrobuttonsound.With([](AudioSource& s) { s.Play(); });
 }
 
 void GameplayScript::NitroButtonClickedUp() {
-  CallNitro("NitroButtonClickedUp", "NitroButtonClickedUp1");
+  RaiseNitro(nitroReleased, "NitroButtonClickedUp");
   nitrobuttonsound.With([](AudioSource& s) { s.Stop(); });
 }
 

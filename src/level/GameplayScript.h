@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
 
@@ -34,6 +35,10 @@ class GameplayScript : public Behaviour {
   // The scene's level controller: set when the component is created, never cleared. A weak
   // handle, so that after the level is left it names a gone controller instead of freed memory.
   static inline Ref<GameplayScript> instance;
+  // The nitro button held and released. The driven bus's nitro listens while it is enabled;
+  // run-wide rather than per controller, so a bus enabled before the controller's Awake hears it.
+  static inline Event nitroPressed;
+  static inline Event nitroReleased;
 
   void Awake() override;
   // The level starts: banner, nitro controls, flags cleared, controls hidden, countdown loaded.
@@ -49,9 +54,8 @@ class GameplayScript : public Behaviour {
   void ShowAdGamefail();      // ShowGameOver 2 s of game time later
   void pausebuttonclicked();  // mute, freeze, hide the controls, show the pause dialog
   void ShowAd();              // the ad manager's interstitial
-  // The nitro button held and released: the scene's first active VehicleNitro (the driven bus's)
-  // boosts or stops, and `nitrobuttonsound` plays or stops. The nitro component belongs to the
-  // vehicle features, which build on this module, so it is reached by its registered type name.
+  // The nitro button held and released: raises `nitroPressed` or `nitroReleased`, and
+  // `nitrobuttonsound` plays or stops. With no listener the press is logged, once.
   void NitroButtonClickedDown();
   void NitroButtonClickedUp();
   // "2 : 05" from 125.4 s: whole seconds, minutes without leading zeros.
@@ -62,7 +66,7 @@ class GameplayScript : public Behaviour {
 
  private:
   void ApplyOppositeLayout();
-  void CallNitro(const char* handler, const char* operation);
+  void RaiseNitro(Event& event, const char* handler);
   float currentTime = 0;          // seconds left; loaded from LevelTime at the start
   bool reportedNoNitro_ = false;  // a press without a nitro component is logged once
 };

@@ -13,10 +13,6 @@ namespace busline {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-
 // The chosen bus's exit point, or null.
 Transform* ExitPoint(const ExitCarScript& exit) {
   const std::array<const Ref<Transform>*, 6> exits{&exit.playerPos1, &exit.playerPos2,

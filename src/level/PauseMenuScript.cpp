@@ -12,10 +12,6 @@ namespace busline {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-
 void ShowInterstitial() {
   if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
 }

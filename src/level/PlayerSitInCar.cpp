@@ -11,12 +11,6 @@
 
 namespace busline {
 
-namespace {
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-}  // namespace
-
 void PlayerSitInCar::OnTriggerEnter(Collider& other) {
   const Collider* first = other.gameObject().GetComponentInChildren<Collider>(true);
   if (!first || !first->CompareTag("sitcar")) return;

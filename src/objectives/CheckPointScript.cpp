@@ -7,7 +7,7 @@ namespace busline {
 
 void CheckPointScript::OnTriggerEnter(Collider& other) {
   if (!TriggerBodyObject(other).CompareTag("checkpoint")) return;
-  checkpointpath.With([](GameObject& o) { o.SetActive(false); });
+  SetActive(checkpointpath, false);
 }
 
 void CheckPointScript::Describe(TypeInfo<CheckPointScript>& t) {

@@ -41,15 +41,15 @@ void FinalPositionScript::ActivateParking() {
   parkingImage.With([](Image& i) { i.SetFillAmount(0); });
   isReadyTostartParking = true;
   DockBuses(Buses, transform());
-  MainCamera.With([](GameObject& o) { o.SetActive(false); });
-  ParkingCamera.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(MainCamera, false);
+  SetActive(ParkingCamera, true);
   if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
   gameObject().child(0)->SetActive(false);
   Invoke("DoorOpenButtonClicked", 1.5f);
 }
 
 void FinalPositionScript::DoorOpenButtonClicked() {
-  Characters.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(Characters, true);
   GameObject* group = gameObject().FindChild("Characters");
   if (!group || group->childCount() == 0) return;
   GameObject* passenger = group->child(0);

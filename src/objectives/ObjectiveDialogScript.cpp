@@ -13,11 +13,11 @@ void StartLevelFromDialog(bool timed) {
 }
 
 void ObjectiveDialogScript::ShowObjectiveDialog() {
-  ObjectiveDialog.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(ObjectiveDialog, true);
 }
 
 void ObjectiveDialogScript::HideObjectiveDialog() {
-  ObjectiveDialog.With([](GameObject& o) { o.SetActive(false); });
+  SetActive(ObjectiveDialog, false);
 }
 
 void ObjectiveDialogScript::OkButtonClicked() {

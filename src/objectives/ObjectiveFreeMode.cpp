@@ -5,11 +5,11 @@
 namespace busline {
 
 void ObjectiveFreeMode::ShowObjectiveDialog() {
-  ObjectiveDialog.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(ObjectiveDialog, true);
 }
 
 void ObjectiveFreeMode::HideObjectiveDialog() {
-  ObjectiveDialog.With([](GameObject& o) { o.SetActive(false); });
+  SetActive(ObjectiveDialog, false);
 }
 
 void ObjectiveFreeMode::OkButtonClicked() {

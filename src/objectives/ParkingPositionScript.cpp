@@ -97,9 +97,9 @@ void ParkingPositionScript::ActivateParking() {
   parkingImage.With([](Image& i) { i.SetFillAmount(0); });
   isReadyTostartParking = true;
   DockBuses(Buses, transform());
-  MainCamera.With([](GameObject& o) { o.SetActive(false); });
-  ParkingCamera.With([](GameObject& o) { o.SetActive(true); });
-  OpenGateButton.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(MainCamera, false);
+  SetActive(ParkingCamera, true);
+  SetActive(OpenGateButton, true);
   gameObject().child(0)->SetActive(false);
   if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
 }
@@ -112,15 +112,15 @@ void ParkingPositionScript::DoorOpenButtonClicked() {
     if (auto* animator = passenger->GetComponentInChildren<Animator>(true))
       animator->SetBool("walk", true);
   }
-  OpenGateButton.With([](GameObject& o) { o.SetActive(false); });
+  SetActive(OpenGateButton, false);
 }
 
 void ParkingPositionScript::DriveBusAgain() {
   isPassengerIsInTheBus = true;
-  MainCamera.With([](GameObject& o) { o.SetActive(true); });
-  ParkingCamera.With([](GameObject& o) { o.SetActive(false); });
+  SetActive(MainCamera, true);
+  SetActive(ParkingCamera, false);
   FreeBuses(Buses);
-  FinalPosition.With([](GameObject& o) { o.SetActive(true); });
+  SetActive(FinalPosition, true);
   Destroy(&gameObject());
 }
 

@@ -30,14 +30,18 @@ Image* FindBar() {
   return bar;
 }
 
-void SetActive(const Ref<GameObject>& o, bool active) {
-  o.With([active](GameObject& g) { g.SetActive(active); });
-}
-
 }  // namespace
 
 void VehicleNitro::OnEnable() {
   m_rigidbody.Set(gameObject().GetComponent<Rigidbody>());
+  pressListener_ = GameplayScript::nitroPressed.Add([this] { NitroButtonClickedDown1(); });
+  releaseListener_ = GameplayScript::nitroReleased.Add([this] { NitroButtonClickedUp1(); });
+}
+
+void VehicleNitro::OnDisable() {
+  GameplayScript::nitroPressed.Remove(pressListener_);
+  GameplayScript::nitroReleased.Remove(releaseListener_);
+  pressListener_ = releaseListener_ = 0;
 }
 
 void VehicleNitro::Start() {

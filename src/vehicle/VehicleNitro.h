@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/TypeInfo.h"
 
 namespace busline {
@@ -22,7 +23,8 @@ class Rigidbody;
 // while released, and at the start of a level-mode level fills 35 per second until the first
 // press. The view rises 40 and falls 60 degrees per second.
 //
-// Lifecycle: OnEnable takes the body; Start reads "SelectedMode" (default 0; 2 levels, 1 stunt)
+// Lifecycle: OnEnable takes the body and listens to the level controller's nitro button, which
+// OnDisable stops; Start reads "SelectedMode" (default 0; 2 levels, 1 stunt)
 // and, in the level mode, starts the quick fill and enables the bar's image. Update does the
 // Impulse push and the bar; FixedUpdate (before each physics step) the Acceleration push and
 // the view.
@@ -45,6 +47,7 @@ class VehicleNitro : public Behaviour {
   Ref<GameObject> Car1AfterBurner2;  // exhaust flame, active while the button is held
 
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -65,11 +68,13 @@ class VehicleNitro : public Behaviour {
   void RestoreView(float dt);
   float Speed() const;  // m/s, the body's; 0 without one
 
-  bool NitroClicked = false;   // the nitro button is held
-  bool nitrobarimage = false;  // the quick fill at the start of a level-mode level
-  Ref<Rigidbody> m_rigidbody;  // the body on this object, from OnEnable on
-  bool isNitro = false;        // the Acceleration push was applied in the last physics step
-  int Selectedmode = 0;        // "SelectedMode" as read at Start
+  bool NitroClicked = false;           // the nitro button is held
+  bool nitrobarimage = false;          // the quick fill at the start of a level-mode level
+  Ref<Rigidbody> m_rigidbody;          // the body on this object, from OnEnable on
+  bool isNitro = false;                // the Acceleration push was applied in the last physics step
+  int Selectedmode = 0;                // "SelectedMode" as read at Start
+  Event::Handle pressListener_ = 0;    // on GameplayScript::nitroPressed while enabled
+  Event::Handle releaseListener_ = 0;  // on GameplayScript::nitroReleased while enabled
 };
 
 template <>

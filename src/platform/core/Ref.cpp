@@ -1,6 +1,15 @@
 #include "platform/core/Ref.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+
+namespace busline {
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+  object.With([active](GameObject& o) { o.SetActive(active); });
+}
+
+}  // namespace busline
 
 namespace busline::ref_internal {
 

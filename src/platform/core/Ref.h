@@ -54,6 +54,10 @@ class Ref {
   mutable bool reported_ = false;            // the report is made once
 };
 
+// Shows or hides the referenced object; a missing one is reported once by its handle and the
+// caller goes on.
+void SetActive(const Ref<GameObject>& object, bool active);
+
 // Life tokens of the three kinds of target (defined with the classes).
 const LifeToken& LifeOf(const GameObject& o);
 const LifeToken& LifeOf(const Transform& t);
