@@ -1,50 +1,38 @@
 #include "objectives/FinalPositionScript.h"
 
 #include "level/GameplayScript.h"
-#include "objectives/ParkingPositionScript.h"
-#include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/WaypointMover.h"
 
 namespace busline {
 
+StopHold FinalPositionScript::hold() {
+  return {*this, isInParkingPosition, isReadyTostartParking, parkingImage,
+          Buses, MainCamera,          ParkingCamera};
+}
+
 void FinalPositionScript::Start() {
-  FillBuses(Buses, Buses.size());
+  hold().Start(Buses.size());
   PassengerCount = 0;
   isPassengerIsInTheBus = false;
-  isInParkingPosition = false;
-  isReadyTostartParking = false;
 }
 
 void FinalPositionScript::Update() {
-  if (isInParkingPosition && !isReadyTostartParking && FillHoldIndicator(parkingImage)) {
-    ActivateParking();
-  }
+  if (hold().Update()) ActivateParking();
   if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
 }
 
 void FinalPositionScript::OnTriggerEnter(Collider& other) {
-  if (!IsBus(other)) return;
-  isInParkingPosition = true;
-  ShowHoldIndicator(parkingImage);
+  hold().OnTriggerEnter(other);
 }
 
 void FinalPositionScript::OnTriggerExit(Collider& other) {
-  if (!IsBus(other)) return;
-  isInParkingPosition = false;
-  ResetHoldIndicator(parkingImage);
+  hold().OnTriggerExit(other);
 }
 
 void FinalPositionScript::ActivateParking() {
-  parkingImage.With([](Image& i) { i.SetFillAmount(0); });
-  isReadyTostartParking = true;
-  DockBuses(Buses, transform());
-  SetActive(MainCamera, false);
-  SetActive(ParkingCamera, true);
-  if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
-  gameObject().child(0)->SetActive(false);
+  hold().Dock();
   Invoke("DoorOpenButtonClicked", 1.5f);
 }
 

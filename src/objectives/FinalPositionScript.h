@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "objectives/StopHold.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 
@@ -37,6 +38,9 @@ class FinalPositionScript : public Behaviour {
   void DriveBusAgain();
 
   static void Describe(TypeInfo<FinalPositionScript>& t);
+
+ private:
+  StopHold hold();  // over this stop's own fields
 };
 
 }  // namespace busline

@@ -1,6 +1,5 @@
 #include "objectives/ParkingPositionScript.h"
 
-#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
@@ -43,65 +42,33 @@ void FreeBuses(const std::vector<Ref<GameObject>>& buses) {
   }
 }
 
-bool IsBus(Collider& other) {
-  return TriggerBodyObject(other).CompareTag("Player");
-}
-
-void ShowHoldIndicator(const Ref<Image>& indicator) {
-  indicator.With([](Image& i) { i.gameObject().SetActive(true); });
-}
-
-void ResetHoldIndicator(const Ref<Image>& indicator) {
-  indicator.With([](Image& i) {
-    i.SetFillAmount(0);
-    i.gameObject().SetActive(false);
-  });
-}
-
-bool FillHoldIndicator(const Ref<Image>& indicator) {
-  Image* image = indicator.Get();
-  if (!image) return false;
-  if (image->fillAmount() >= 1) return true;
-  image->SetFillAmount(image->fillAmount() + Time::deltaTime());
-  return false;
+StopHold ParkingPositionScript::hold() {
+  return {*this, isInParkingPosition, isReadyTostartParking, parkingImage,
+          Buses, MainCamera,          ParkingCamera};
 }
 
 void ParkingPositionScript::Start() {
-  FillBuses(Buses, kBusCount);
+  hold().Start(kBusCount);
   PassengerCount = 0;
   isPassengerIsInTheBus = false;
-  isInParkingPosition = false;
-  isReadyTostartParking = false;
 }
 
 void ParkingPositionScript::Update() {
-  if (isInParkingPosition && !isReadyTostartParking && FillHoldIndicator(parkingImage)) {
-    ActivateParking();
-  }
+  if (hold().Update()) ActivateParking();
   if (PassengerCount == 1 && !isPassengerIsInTheBus) DriveBusAgain();
 }
 
 void ParkingPositionScript::OnTriggerEnter(Collider& other) {
-  if (!IsBus(other)) return;
-  isInParkingPosition = true;
-  ShowHoldIndicator(parkingImage);
+  hold().OnTriggerEnter(other);
 }
 
 void ParkingPositionScript::OnTriggerExit(Collider& other) {
-  if (!IsBus(other)) return;
-  isInParkingPosition = false;
-  ResetHoldIndicator(parkingImage);
+  hold().OnTriggerExit(other);
 }
 
 void ParkingPositionScript::ActivateParking() {
-  parkingImage.With([](Image& i) { i.SetFillAmount(0); });
-  isReadyTostartParking = true;
-  DockBuses(Buses, transform());
-  SetActive(MainCamera, false);
-  SetActive(ParkingCamera, true);
+  hold().Dock();
   SetActive(OpenGateButton, true);
-  gameObject().child(0)->SetActive(false);
-  if (GameObject* arrow = gameObject().FindChild("arrow")) arrow->SetActive(false);
 }
 
 void ParkingPositionScript::DoorOpenButtonClicked() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "objectives/StopHold.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 
@@ -41,6 +42,9 @@ class ParkingPositionScript : public Behaviour {
   void DriveBusAgain();
 
   static void Describe(TypeInfo<ParkingPositionScript>& t);
+
+ private:
+  StopHold hold();  // over this stop's own fields
 };
 
 // Helpers the stops share: the object that carries a trigger's other body (its rigid body's object,
@@ -49,11 +53,5 @@ GameObject& TriggerBodyObject(Collider& other);
 void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count);
 void DockBuses(const std::vector<Ref<GameObject>>& buses, const Transform& stop);
 void FreeBuses(const std::vector<Ref<GameObject>>& buses);
-// The hold indicator, shared by both stops: shown when a bus enters, emptied and hidden when it
-// leaves; each frame inside it fills by the frame's game time, and it answers true once full.
-bool IsBus(Collider& other);
-void ShowHoldIndicator(const Ref<Image>& indicator);
-void ResetHoldIndicator(const Ref<Image>& indicator);
-bool FillHoldIndicator(const Ref<Image>& indicator);
 
 }  // namespace busline
