@@ -88,6 +88,26 @@ TEST_F(SelectionTest, EachModeStoresItsNumberAndLoadsItsSceneAtOnceBehindThePane
   }
 }
 
+TEST_F(SelectionTest, TheSliderFollowsTheLoadFrameByFrame) {
+  Open("ModeSelection", kModeObjects);
+  // 512 objects: four frames of loading, ending at progress 0.9 x 1/4, 2/4, 3/4, then the switch.
+  std::string objects = kClickObject;
+  for (int i = 0; i < 511; ++i)
+    objects += R"(, {"name": "filler"})";
+  Write("BusSelection", R"({"objects": [)" + objects + "]}");
+  ASSERT_EQ(SceneManager::AsyncFrames(512), 4);
+  world.Find("mode")->SendMessage("cityStuntMode");
+  // At the request, then in each frame: the progress as the last frame's end left it, x 100.
+  const float shown[] = {0, 0, 22.5f, 45};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(Scene(), "ModeSelection");
+    EXPECT_FLOAT_EQ(Get<Slider>("loading/slider").value(), shown[frame]);
+    world.Step();
+  }
+  EXPECT_EQ(Scene(), "BusSelection");
+}
+
 TEST_F(SelectionTest, ModeSelectionBackGoesToTheMainMenu) {
   Open("ModeSelection", kModeObjects, {"MainMenu"});
   Get<ModeSelectionScript>("mode").backbuttonclicked();
