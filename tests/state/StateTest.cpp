@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Value.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
+#include "state/StateTypes.h"
 
 namespace busline {
 namespace {
@@ -29,10 +32,22 @@ TEST(PrefKeysTest, BusStatusKeyIsBusNumberStatusInPlainDecimal) {
     EXPECT_EQ(prefkeys::BusStatusKey(bus), key);
 }
 
-TEST(GameConstantsTest, EnvironmentStartsAtOneAndIsSharedForTheRun) {
-  EXPECT_EQ(GameConstants::enviormentNo, 1);
-  GameConstants::enviormentNo = 3;
-  EXPECT_EQ(GameConstants::enviormentNo, 3);
+// Scripts and tests read the environment by its registered name: it must be the variable the
+// environment screen writes, not a copy, and it starts at 1.
+TEST(GameConstantsTest, TheRegisteredEnvironmentIsTheRunWideVariable) {
+  TypeRegistry registry;
+  RegisterStateTypes(registry);
+  const TypeDesc* type = registry.Find("GameConstants");
+  ASSERT_NE(type, nullptr);
+  const FieldInfo* field = type->FindField("enviormentNo");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->isStatic);
+  EXPECT_EQ(field->kind, FieldKind::Int);
+  EXPECT_EQ(ValueToString(field->read(nullptr, -1)), "1") << "as the run starts";
+  for (int environment : {3, 2}) {
+    GameConstants::enviormentNo = environment;
+    EXPECT_EQ(ValueToString(field->read(nullptr, -1)), std::to_string(environment));
+  }
   GameConstants::enviormentNo = 1;
 }
 
