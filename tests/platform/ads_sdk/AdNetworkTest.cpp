@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CaseName.h"
 #include "TestWorld.h"
 #include "platform/ads_sdk/AdNetwork.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
@@ -158,6 +159,10 @@ struct FillCase {
   std::string answer;   // of each ad: "loaded" or "failed(MESSAGE)"
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class FillModeTest : public AdNetworkTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillModeTest, EveryKindOfAdIsAnsweredByTheMode) {
@@ -192,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"a failure has a non-empty message of its own", FillMode::Fail, "",
                                "failed(" + std::string(AdNetwork::kFailMessage) + ")"},
                       FillCase{"a script's failure message", FillMode::Fail, "Timeout",
-                               "failed(Timeout)"}));
+                               "failed(Timeout)"}),
+    NameFromWhy());
 
 TEST(AdNetworkMissing, WithoutANetworkLoadsAreLoggedAndIgnored) {
   TestWorld world;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CaseName.h"
 #include "TestWorld.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/ads_sdk/SecondaryAdNetwork.h"
@@ -178,6 +179,10 @@ struct FillCase {
   std::string answer;  // "" for an ad, else the error
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class SecondaryFillTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(SecondaryFillTest, BothTypesOfAdAreAnsweredByTheModeSetWhenAsked) {
@@ -214,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"a script's no-fill error", FillMode::NoFill, "Empty", "Empty"},
                       FillCase{"a failure has an error of its own", FillMode::Fail, "",
                                std::string(Net::kFailError)},
-                      FillCase{"a script's failure error", FillMode::Fail, "Timeout", "Timeout"}));
+                      FillCase{"a script's failure error", FillMode::Fail, "Timeout", "Timeout"}),
+    NameFromWhy());
 
 TEST(SecondaryAdRequests, BeforeTheStartCachesAndShowsFailAtTheNextFrame) {
   Sim s;

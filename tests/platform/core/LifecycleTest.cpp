@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "Recorder.h"
 #include "TestWorld.h"
 
@@ -59,6 +60,10 @@ const LifecycleCase kCases[] = {
 
 #undef R
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class LifecycleTest : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleTest, HooksRunInOrder) {
@@ -73,7 +78,7 @@ TEST_P(LifecycleTest, HooksRunInOrder) {
   EXPECT_EQ(Recorder::Joined(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LifecycleTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, LifecycleTest, ::testing::ValuesIn(kCases), NameFromWhy());
 
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
   TestWorld world(RegisterTestTypes);

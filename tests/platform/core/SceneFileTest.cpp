@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "CaseName.h"
 #include "TestWorld.h"
 #include "platform/core/TypeInfo.h"
 
@@ -295,6 +296,10 @@ const ErrorCase kErrors[] = {
      "(file): prefab file: cannot be read"},
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class SceneErrorTest : public SceneFileTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(SceneErrorTest, NamesFileObjectComponentAndField) {
@@ -312,7 +317,7 @@ TEST_P(SceneErrorTest, NamesFileObjectComponentAndField) {
   EXPECT_EQ(world.engine().activeScene(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SceneErrorTest, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Cases, SceneErrorTest, ::testing::ValuesIn(kErrors), NameFromWhy());
 
 TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentOneRunning) {
   world.WriteScene("Good", R"({"objects": [{"id": "A"}]})");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CaseName.h"
 #include "PhysicsTestWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -102,6 +103,10 @@ const ForceCase kForceCases[] = {
     {"velocity change, own axes", true, ForceMode::VelocityChange, {8, 0, 0}},
 };
 
+void PrintTo(const ForceCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class ForceTest : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceTest, ForcesActAlongWorldOrOwnAxes) {
@@ -122,7 +127,7 @@ TEST_P(ForceTest, ForcesActAlongWorldOrOwnAxes) {
   EXPECT_NEAR(v.z, c.expectedVelocity.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ForceTest, ::testing::ValuesIn(kForceCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ForceTest, ::testing::ValuesIn(kForceCases), NameFromWhy());
 
 TEST(ForceTest, TorqueTurnsAboutWorldOrOwnAxes) {
   PhysicsTestWorld w;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CaseName.h"
 #include "PhysicsTestWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -90,6 +91,10 @@ const TriggerCase kTriggerCases[] = {
      "Mover<Zone: Enter@17 Stay@18-46 Exit@47"},
 };
 
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+  *os << CaseName(c.why);
+}
+
 class TriggerTest : public ::testing::TestWithParam<TriggerCase> {};
 
 TEST_P(TriggerTest, EventsReachBothSidesOncePerStepInStepOrder) {
@@ -101,7 +106,7 @@ TEST_P(TriggerTest, EventsReachBothSidesOncePerStepInStepOrder) {
   EXPECT_EQ(ContactLog::Summary(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TriggerTest, ::testing::ValuesIn(kTriggerCases));
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerTest, ::testing::ValuesIn(kTriggerCases), NameFromWhy());
 
 TEST(TriggerTest, AColliderSwitchedBackOnStartsWithAnEnter) {
   PhysicsTestWorld w;
