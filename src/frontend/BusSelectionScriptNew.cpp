@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/Frontend_internal.h"
+#include "platform/core/FindRequired.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -39,9 +40,9 @@ int BoughtFlag(int busNumber) {
 }
 
 // The reference when the scene set it, else the active object of that name.
-GameObject* OrByName(const Ref<GameObject>& ref, const char* name) {
+GameObject* OrByName(const Ref<GameObject>& ref, const char* name, const Component& asker) {
   if (GameObject* o = ref.Peek()) return o;
-  return FindObject(name);
+  return FindRequired(name, asker);
 }
 
 }  // namespace
@@ -81,12 +82,12 @@ void BusSelectionScriptNew::Update() {
 }
 
 void BusSelectionScriptNew::LeftButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   if (IsBus(currentBus - 1)) Show(currentBus - 1);
 }
 
 void BusSelectionScriptNew::RightButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   if (IsBus(currentBus + 1)) Show(currentBus + 1);
 }
 
@@ -118,17 +119,15 @@ void BusSelectionScriptNew::BusStatus(int busNumber) {
 }
 
 void BusSelectionScriptNew::HideLockAndResetPrice() {
-  if (GameObject* lock = OrByName(Locked, "locked")) lock->SetActive(false);
-  if (GameObject* buy = OrByName(BuyButton, "Buy")) buy->SetActive(false);
+  if (GameObject* lock = OrByName(Locked, "locked", *this)) lock->SetActive(false);
+  if (GameObject* buy = OrByName(BuyButton, "Buy", *this)) buy->SetActive(false);
   Text* price = BusPriceText.Peek();
-  if (!price) {
-    if (GameObject* o = FindObject("BusPrice")) price = o->GetComponent<Text>();
-  }
+  if (!price) price = RequiredComponent<Text>(FindRequired("BusPrice", *this), *this);
   if (price) price->text.clear();
 }
 
 void BusSelectionScriptNew::BuyButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   const std::optional<int> price = PriceOf(currentBus);
   const bool affordable = price && Coins() >= *price;
   SetActive(affordable ? BuyDialog : NotEnoughCashDialog, true);
@@ -150,7 +149,7 @@ void BusSelectionScriptNew::ShowLockedButtons() {
 }
 
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(BuyDialog, false);
   SetActive(leftButton, true);
   SetActive(rightButton, true);
@@ -163,19 +162,19 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
 }
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(BuyDialog, false);
   ShowLockedButtons();
 }
 
 void BusSelectionScriptNew::OkButtonNotEnoughCash() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(NotEnoughCashDialog, false);
   ShowLockedButtons();
 }
 
 void BusSelectionScriptNew::SelectButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   const int flag = IsBus(currentBus) ? BoughtFlag(currentBus) : prefkeys::kBusStatusDefault;
   if (flag == prefkeys::kBusStatusBought || currentBus == 1) {
     Prefs::SetInt(prefkeys::kSelectedBus, currentBus);
@@ -197,12 +196,12 @@ void BusSelectionScriptNew::loadGamaplay() {
 }
 
 void BusSelectionScriptNew::watchVideoClick() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(WatchVideoDialog, true);
 }
 
 void BusSelectionScriptNew::ShowAd() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(WatchVideoDialog, false);
   WithAds([](AdsPluginScript& ads) { ads.ShowRewardedAd(); });
 }
@@ -214,7 +213,7 @@ void BusSelectionScriptNew::givereward() {
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SceneManager::LoadScene(scenes::kModeSelection);
 }
 

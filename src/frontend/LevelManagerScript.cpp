@@ -1,9 +1,11 @@
 #include "frontend/LevelManagerScript.h"
 
+#include "platform/core/FindRequired.h"
+
 namespace busline {
 
 void LevelManagerScript::Start() {
-  LevelParent.Set(FindObject("Levels"));
+  LevelParent.Set(FindRequired("Levels", *this));
 }
 
 void LevelManagerScript::Describe(TypeInfo<LevelManagerScript>& t) {

@@ -26,7 +26,7 @@ void LevelSelectionScript::Start() {
       std::min(static_cast<size_t>(std::max(totalLevels, 0)), LevelsBtns.size());
   for (size_t i = 0; i < unlocked; ++i) {
     LevelsBtns[i].With([](GameObject& button) {
-      if (button.childCount() > 0) button.child(0)->SetActive(false);
+      if (GameObject* lock = button.child(0)) lock->SetActive(false);
     });
   }
 }
@@ -37,7 +37,7 @@ void LevelSelectionScript::LevelButtonClicked(int level) {
     SetActive(lockdialog, true);
     return;
   }
-  PlayClickSound();
+  PlayClickSound(*this);
   Prefs::SetInt(prefkeys::kCurrentLevel, level + 1);
   SetActive(Loading, true);
   Invoke("LoadBusSelection", kLoadDelaySeconds);
@@ -49,11 +49,11 @@ void LevelSelectionScript::LoadBusSelection() {
 }
 
 void LevelSelectionScript::SelectButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
 }
 
 void LevelSelectionScript::BackButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SceneManager::LoadScene(scenes::kModeSelection);
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/LevelSelectionScriptScroll.h"
 
 #include "frontend/Frontend_internal.h"
+#include "platform/core/FindRequired.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "state/PrefKeys.h"
@@ -14,16 +15,15 @@ void LevelSelectionScriptScroll::Start() {
 }
 
 void LevelSelectionScriptScroll::LevelButtonClicked(int level) {
-  PlayClickSound();
+  PlayClickSound(*this);
   Prefs::SetInt(prefkeys::kCurrentLevel, frontend_internal::SaturatingAdd(level, 1));
-  if (GameObject* loading = FindObject("Loading")) {
-    if (Image* picture = loading->GetComponent<Image>()) picture->SetEnabled(true);
-  }
+  if (auto* picture = RequiredComponent<Image>(FindRequired("Loading", *this), *this))
+    picture->SetEnabled(true);
   SceneManager::LoadScene(scenes::kEnvironmentSelection);
 }
 
 void LevelSelectionScriptScroll::BackButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SceneManager::LoadScene(scenes::kMainMenu);
 }
 

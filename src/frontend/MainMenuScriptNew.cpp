@@ -30,7 +30,7 @@ void MainMenuScriptNew::Update() {
 
 void MainMenuScriptNew::PlayButtonClicked() {
   WithAds([](AdsPluginScript& ads) { ads.ShowInterstitial(); });
-  PlayClickSound();
+  PlayClickSound(*this);
   SceneManager::LoadScene(scenes::kModeSelection);
 }
 
@@ -41,14 +41,14 @@ void MainMenuScriptNew::ShowRateDialog() {
 
 void MainMenuScriptNew::LikeButtonClicked() {
   Prefs::SetInt(prefkeys::kAlreadyRated, 1);
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(RateUsDialog, false);
   SetActive(MainMenuButtons, true);
   Application::OpenURL(storelinks::GamePageLink());
 }
 
 void MainMenuScriptNew::LaterButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(RateUsDialog, false);
   SetActive(MainMenuButtons, true);
 }
@@ -59,23 +59,23 @@ void MainMenuScriptNew::ShowExitDialog() {
 }
 
 void MainMenuScriptNew::QuitButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   ShowExitDialog();
 }
 
 void MainMenuScriptNew::YesButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Application::Quit();
 }
 
 void MainMenuScriptNew::NoButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(MainMenuButtons, true);
   SetActive(ExitDialog, false);
 }
 
 void MainMenuScriptNew::MoreAppsButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Application::OpenURL(storelinks::MakerPageLink());
 }
 

@@ -11,21 +11,21 @@
 namespace busline {
 
 void ModeSelectionScript::cityStuntMode() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Prefs::SetInt(prefkeys::kSelectedMode, prefkeys::kModeStunt);
   SetActive(Loading, true);
   StartRoutine(WaitforcityStuntMode());
 }
 
 void ModeSelectionScript::StuntMode() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Prefs::SetInt(prefkeys::kSelectedMode, prefkeys::kModeLevels);
   SetActive(Loading, true);
   StartRoutine(WaitforStuntMode());
 }
 
 void ModeSelectionScript::backbuttonclicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SceneManager::LoadScene(scenes::kMainMenu);
 }
 

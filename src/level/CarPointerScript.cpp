@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/FindRequired.h"
 #include "platform/store/Prefs.h"
 #include "state/PrefKeys.h"
 
 namespace busline {
 
 void CarPointerScript::Start() {
-  CarsParent.Set(FindObject("Cars"));
+  CarsParent.Set(FindRequired("Cars", *this));
   GameObject* cars = CarsParent.Get();
   if (!cars || cars->childCount() == 0) return;
   const int bus = Prefs::GetInt(prefkeys::kSelectedBus, prefkeys::kSelectedBusDefault);

@@ -2,6 +2,7 @@
 
 #include "level/GameplayScript.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FindRequired.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicles/FollowCameraController.h"
@@ -70,7 +71,8 @@ void ExitCarScript::StartDance() {
   GameObject* model = PlayerAnimator.Get();
   if (!model) return;
   // Kept in the scene where it stands once its parent is hidden.
-  if (GameObject* harry = model->FindChild("Harry")) harry->SetParent(nullptr, true);
+  if (GameObject* harry = FindRequiredChild(*model, "Harry", *this))
+    harry->SetParent(nullptr, true);
   FakePoliceMan.With([model](GameObject& dancer) {
     dancer.SetActive(true);
     dancer.transform().SetPosition(model->transform().position());

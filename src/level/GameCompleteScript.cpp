@@ -8,7 +8,7 @@
 namespace busline {
 
 void GameCompleteScript::NextButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Time::setTimeScale(1);
   const int next = Prefs::GetInt(prefkeys::kCurrentLevel, 1) + 1;
   Prefs::SetInt(prefkeys::kCurrentLevel, next);
@@ -17,7 +17,7 @@ void GameCompleteScript::NextButtonClicked() {
 }
 
 void GameCompleteScript::HomeButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Time::setTimeScale(1);
   SceneManager::LoadScene(scenes::kMainMenu);
 }

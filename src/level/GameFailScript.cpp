@@ -7,12 +7,12 @@ namespace busline {
 
 void GameFailScript::RestartButtonClicked() {
   Time::setTimeScale(1);
-  PlayClickSound();
+  PlayClickSound(*this);
   scenes::ReloadActiveScene();
 }
 
 void GameFailScript::HomeButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   Time::setTimeScale(1);
   SceneManager::LoadScene(scenes::kMainMenu);
 }

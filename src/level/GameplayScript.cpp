@@ -4,6 +4,7 @@
 #include "level/PauseMenuScript.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FindRequired.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
@@ -22,7 +23,7 @@ void GameplayScript::Start() {
     SetActive(nitrobutton, true);
   } else if (mode == 1) {
     SetActive(nitrobutton, true);
-    if (GameObject* bar = FindObject("nitrobar")) bar->SetActive(false);
+    if (GameObject* bar = FindRequired("nitrobar", *this)) bar->SetActive(false);
   }
   isGameStarted = false;
   isGameComplete = false;
@@ -88,8 +89,8 @@ void GameplayScript::ShowGameComplete() {
   isGameComplete = true;
   HideGameButtons();
   SetActive(GameCompleteDialog, true);
-  StopSoundOn("GPSound");
-  PlaySoundOn("LevelCompleteSound");
+  StopSoundOn("GPSound", *this);
+  PlaySoundOn("LevelCompleteSound", *this);
 }
 
 void GameplayScript::ShowAdGameComplete() {
@@ -100,8 +101,8 @@ void GameplayScript::ShowGameOver() {
   isGameComplete = true;
   HideGameButtons();
   SetActive(GameFailDialog, true);
-  StopSoundOn("GPSound");
-  PlaySoundOn("LevelFailsound");
+  StopSoundOn("GPSound", *this);
+  PlaySoundOn("LevelFailsound", *this);
   Time::setTimeScale(0);
 }
 

@@ -32,7 +32,7 @@ void PauseMenuScript::Start() {
 }
 
 void PauseMenuScript::ButtonsOptionClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(steeringTick, false);
   SetActive(buttonsTick, true);
   SetActive(Steering, false);
@@ -42,7 +42,7 @@ void PauseMenuScript::ButtonsOptionClicked() {
 }
 
 void PauseMenuScript::SteeringOptionClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   SetActive(steeringTick, true);
   SetActive(buttonsTick, false);
   SetActive(Steering, true);
@@ -62,13 +62,13 @@ void PauseMenuScript::HidePauseDialog() {
 }
 
 void PauseMenuScript::PauseButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   isGamePaused = true;
   ShowPauseDailog();
 }
 
 void PauseMenuScript::ResumeButtonClicked() {
-  PlayClickSound();
+  PlayClickSound(*this);
   AudioListener::SetVolume(1);
   GameplayScript::instance.With([](GameplayScript& g) { g.ShowGameButtons(); });
   isGamePaused = false;
@@ -78,7 +78,7 @@ void PauseMenuScript::ResumeButtonClicked() {
 void PauseMenuScript::LeaveLevel() {
   ShowInterstitial();
   AudioListener::SetVolume(1);
-  PlayClickSound();
+  PlayClickSound(*this);
   isGamePaused = false;
   Time::setTimeScale(1);
 }

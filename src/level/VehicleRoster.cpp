@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FindRequired.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicles/VehicleController.h"
@@ -29,11 +30,8 @@ int ChosenIndex(int count, const std::string& where) {
 }  // namespace
 
 void VehicleRoster::SetupVehicles() {
-  GameObject* cars = FindWithTag("Cars");
-  if (!cars) {
-    Log::Write(gameObject().path() + ": VehicleRoster: no object tagged \"Cars\"");
-    return;
-  }
+  GameObject* cars = FindRequiredWithTag("Cars", *this);
+  if (!cars) return;
   const size_t count = cars->childCount();
   if (vehicles.size() < count) vehicles.resize(count);
   for (size_t i = 0; i < count; ++i)

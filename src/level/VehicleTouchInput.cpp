@@ -1,6 +1,7 @@
 #include "level/VehicleTouchInput.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FindRequired.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/LensFlare.h"
@@ -17,16 +18,8 @@ void VehicleTouchInput::SetRaceInput(float race) {
   MyRaceInput = race;
   VehicleController* bus = target.Peek();
   if (!bus) return;
-  GameObject* light = bus->gameObject().FindChild("body/BackLightFlare");
-  LensFlare* flare = light ? light->GetComponent<LensFlare>() : nullptr;
-  if (!flare) {
-    if (!reportedNoFlare_)
-      Log::Write(bus->gameObject().path() +
-                 ": VehicleTouchInput: no body/BackLightFlare lens flare");
-    reportedNoFlare_ = true;
-    return;
-  }
-  flare->SetEnabled(race < 0);
+  GameObject* light = FindRequiredChild(bus->gameObject(), "body/BackLightFlare", *this);
+  if (auto* flare = RequiredComponent<LensFlare>(light, *this)) flare->SetEnabled(race < 0);
 }
 
 void VehicleTouchInput::SetSteerInput(float steer) {

@@ -38,9 +38,6 @@ class VehicleTouchInput : public VehicleInput {
 
  protected:
   void ComputeInputs(VehicleController& target) override;
-
- private:
-  bool reportedNoFlare_ = false;  // a bus without a brake light is logged once
 };
 
 }  // namespace busline

@@ -1,6 +1,7 @@
 #include "objectives/FinalPositionScript.h"
 
 #include "level/GameplayScript.h"
+#include "platform/core/FindRequired.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/WaypointMover.h"
@@ -38,9 +39,9 @@ void FinalPositionScript::ActivateParking() {
 
 void FinalPositionScript::DoorOpenButtonClicked() {
   SetActive(Characters, true);
-  GameObject* group = gameObject().FindChild("Characters");
-  if (!group || group->childCount() == 0) return;
-  GameObject* passenger = group->child(0);
+  GameObject* group = FindRequiredChild("Characters", *this);
+  GameObject* passenger = group ? group->child(0) : nullptr;
+  if (!passenger) return;
   if (auto* mover = passenger->GetComponent<WaypointMover>()) mover->SetEnabled(true);
   if (auto* animator = passenger->GetComponentInChildren<Animator>(true))
     animator->SetBool("walk", true);

@@ -5,8 +5,8 @@
 
 namespace busline {
 
-void StartLevelFromDialog(bool timed) {
-  PlayClickSound();
+void StartLevelFromDialog(bool timed, const Component& dialog) {
+  PlayClickSound(dialog);
   if (timed) GameplayScript::instance.With([](GameplayScript& g) { g.check = true; });
   GameplayScript::instance.With([](GameplayScript& g) { g.ShowGameButtons(); });
   GameplayScript::isGameStarted = true;
@@ -21,7 +21,7 @@ void ObjectiveDialogScript::HideObjectiveDialog() {
 }
 
 void ObjectiveDialogScript::OkButtonClicked() {
-  StartLevelFromDialog(true);
+  StartLevelFromDialog(true, *this);
   HideObjectiveDialog();
 }
 

@@ -18,6 +18,7 @@ class ObjectiveDialogScript : public Behaviour {
 };
 
 // Starts the level as an objective dialog's OK does; `timed` also sets the countdown switch.
-void StartLevelFromDialog(bool timed);
+// `dialog` is the component whose OK was pressed (it plays the click).
+void StartLevelFromDialog(bool timed, const Component& dialog);
 
 }  // namespace busline

@@ -13,7 +13,7 @@ void ObjectiveFreeMode::HideObjectiveDialog() {
 }
 
 void ObjectiveFreeMode::OkButtonClicked() {
-  StartLevelFromDialog(false);
+  StartLevelFromDialog(false, *this);
   HideObjectiveDialog();
 }
 

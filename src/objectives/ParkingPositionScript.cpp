@@ -1,5 +1,6 @@
 #include "objectives/ParkingPositionScript.h"
 
+#include "platform/core/FindRequired.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
@@ -13,9 +14,9 @@ GameObject& TriggerBodyObject(Collider& other) {
   return other.gameObject();
 }
 
-void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count) {
+void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count, const Component& asker) {
   buses.assign(count, Ref<GameObject>());
-  GameObject* cars = FindObject("Cars");
+  GameObject* cars = FindRequired("Cars", asker);
   if (!cars) return;
   for (size_t i = 0; i < count && i < cars->childCount(); ++i)
     buses[i].Set(cars->child(i));
@@ -72,9 +73,8 @@ void ParkingPositionScript::ActivateParking() {
 }
 
 void ParkingPositionScript::DoorOpenButtonClicked() {
-  GameObject* group = gameObject().FindChild("Characters");
-  if (group && group->childCount() > 0) {
-    GameObject* passenger = group->child(0);
+  GameObject* group = FindRequiredChild("Characters", *this);
+  if (GameObject* passenger = group ? group->child(0) : nullptr) {
     if (auto* mover = passenger->GetComponent<WaypointMover>()) mover->SetEnabled(true);
     if (auto* animator = passenger->GetComponentInChildren<Animator>(true))
       animator->SetBool("walk", true);

@@ -50,7 +50,7 @@ class ParkingPositionScript : public Behaviour {
 // Helpers the stops share: the object that carries a trigger's other body (its rigid body's object,
 // or the collider's own without one); the buses of "Cars" in order; docking and freeing them.
 GameObject& TriggerBodyObject(Collider& other);
-void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count);
+void FillBuses(std::vector<Ref<GameObject>>& buses, size_t count, const Component& asker);
 void DockBuses(const std::vector<Ref<GameObject>>& buses, const Transform& stop);
 void FreeBuses(const std::vector<Ref<GameObject>>& buses);
 

@@ -1,6 +1,7 @@
 #include "objectives/StopHold.h"
 
 #include "objectives/ParkingPositionScript.h"
+#include "platform/core/FindRequired.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
@@ -35,7 +36,7 @@ bool FillHoldIndicator(const Ref<Image>& indicator) {
 }  // namespace
 
 void StopHold::Start(size_t busCount) {
-  FillBuses(buses, busCount);
+  FillBuses(buses, busCount, stop);
   inside = false;
   docked = false;
 }
@@ -62,8 +63,8 @@ void StopHold::Dock() {
   DockBuses(buses, stop.transform());
   SetActive(mainCamera, false);
   SetActive(stopCamera, true);
-  stop.gameObject().child(0)->SetActive(false);
-  if (GameObject* arrow = stop.gameObject().FindChild("arrow")) arrow->SetActive(false);
+  if (GameObject* marker = stop.gameObject().child(0)) marker->SetActive(false);
+  if (GameObject* arrow = FindRequiredChild("arrow", stop)) arrow->SetActive(false);
 }
 
 }  // namespace busline

@@ -1,34 +1,28 @@
 #include "state/SceneSounds.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/FindRequired.h"
 
 namespace busline {
 
 namespace {
 
-// A missing object or source is a scene fault: said in the log, the click goes on silently.
-AudioSource* SourceOn(std::string_view objectName) {
-  GameObject* o = FindObject(objectName);
-  AudioSource* source = o ? o->GetComponent<AudioSource>() : nullptr;
-  if (!source) {
-    Log::Write("no sound source on a scene object named \"" + std::string(objectName) + "\"");
-  }
-  return source;
+AudioSource* SourceOn(std::string_view objectName, const Component& asker) {
+  return RequiredComponent<AudioSource>(FindRequired(objectName, asker), asker);
 }
 
 }  // namespace
 
-void PlayClickSound() {
-  PlaySoundOn("buttonclick");
+void PlayClickSound(const Component& asker) {
+  PlaySoundOn("buttonclick", asker);
 }
 
-void PlaySoundOn(std::string_view objectName) {
-  if (AudioSource* s = SourceOn(objectName)) s->Play();
+void PlaySoundOn(std::string_view objectName, const Component& asker) {
+  if (AudioSource* s = SourceOn(objectName, asker)) s->Play();
 }
 
-void StopSoundOn(std::string_view objectName) {
-  if (AudioSource* s = SourceOn(objectName)) s->Stop();
+void StopSoundOn(std::string_view objectName, const Component& asker) {
+  if (AudioSource* s = SourceOn(objectName, asker)) s->Stop();
 }
 
 }  // namespace busline

@@ -1,6 +1,7 @@
 #include "vehicle/VehicleNitro.h"
 
 #include "level/GameplayScript.h"
+#include "platform/core/FindRequired.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
@@ -19,15 +20,8 @@ constexpr float kViewFallRate = 60;   // degrees per second after release
 
 // The bar is a UI object of the level screen, not of the bus: a bus placed from its own prefab
 // cannot reference it, so it is found by the name the level controller also uses.
-Image* FindBar() {
-  Image* bar = nullptr;
-  Engine::Get().ForEachObject(
-      [&](GameObject& o) {
-        if (o.name() == "nitrobar") bar = o.GetComponent<Image>();
-        return bar == nullptr;
-      },
-      true);
-  return bar;
+Image* FindBar(const Component& asker) {
+  return RequiredComponent<Image>(FindRequired("nitrobar", asker, true), asker);
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ void VehicleNitro::OnDisable() {
 }
 
 void VehicleNitro::Start() {
-  if (!nitrobar.Peek()) nitrobar.Set(FindBar());
+  if (!nitrobar.Peek()) nitrobar.Set(FindBar(*this));
   Selectedmode = Prefs::GetInt(prefkeys::kSelectedMode, prefkeys::kSelectedModeDefault);
   if (Selectedmode == prefkeys::kModeLevels) {
     nitrobarimage = true;

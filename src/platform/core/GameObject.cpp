@@ -60,6 +60,13 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return nullptr;
 }
 
+GameObject* GameObject::ReportNoChild(size_t index) const {
+  Log::WriteOnce((scene_ ? scene_->name() + ": " : std::string()) + path() + ": child " +
+                 std::to_string(index) + " is missing (it has " + std::to_string(children_.size()) +
+                 "); skipped");
+  return nullptr;
+}
+
 std::string GameObject::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }

@@ -41,7 +41,11 @@ class GameObject {
   Scene* scene() const { return scene_; }
   GameObject* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
-  GameObject* child(size_t index) const { return children_[index].get(); }
+  // The child at that index; null past the last one, which is a fault of the scene's shape and
+  // is logged once, with the scene, the object and the index.
+  GameObject* child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : ReportNoChild(index);
+  }
   int siblingIndex() const;
   std::vector<GameObject*> ChildrenSnapshot() const;
   // The descendant at a relative path ("Garage/Select"), active or not; null when absent.
@@ -84,6 +88,7 @@ class GameObject {
   friend class Scene;
   friend class SceneLoader;
   void SetSceneRecursive(Scene* scene);
+  GameObject* ReportNoChild(size_t index) const;  // logs once, returns null
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -16,6 +16,20 @@ void Log::Write(std::string_view line) {
   }
 }
 
+void Log::WriteOnce(std::string_view line) {
+  if (Engine* engine = Engine::TryGet()) {
+    engine->log().AppendOnce(line);
+  } else {
+    Write(line);
+  }
+}
+
+void Log::AppendOnce(std::string_view line) {
+  if (onceLines_.contains(line)) return;
+  onceLines_.emplace(line);
+  Append(line);
+}
+
 void Log::Append(std::string_view line) {
   lines_.emplace_back(line);
   if (echo_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <type_traits>
 
@@ -13,25 +14,29 @@ class Transform;
 class Component;
 
 namespace ref_internal {
-// Logs, once per handle, that a reference was used while missing.
-void ReportMissing(const std::string* site, bool& reported);
+// Logs, once per handle, that a reference was used while missing, naming the loader's site
+// or else the code that last set the handle.
+void ReportMissing(const std::string* site, const std::source_location& setAt, bool& reported);
 }  // namespace ref_internal
 
 // A weak handle to a scene object, its transform or one of its components. A scene field of this
-// type is set by the loader; in code it is set with `Set`. Using one whose target is gone or was
-// never set (`Get` returning null) logs once, naming where the handle was set up.
+// type is set by the loader; in code it is set with `Set`, which keeps the place of its call.
+// Using one whose target is gone or was never set (`Get` returning null) logs once, naming where
+// the handle was set up: the scene field the loader filled, or else the file, line and function
+// of the last `Set`.
 template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* target) { Set(target); }  // NOLINT: implicit from a pointer, as a plain reference
-  void Set(T* target);
-  void Reset() { Set(nullptr); }
+  // NOLINTNEXTLINE: implicit from a pointer, as a plain reference
+  Ref(T* target, std::source_location at = std::source_location::current()) { Set(target, at); }
+  void Set(T* target, std::source_location at = std::source_location::current());
+  void Reset(std::source_location at = std::source_location::current()) { Set(nullptr, at); }
 
   // The target, or null (logged once) when it is gone or unset.
   T* Get() const {
     if (T* t = Peek()) return t;
-    ref_internal::ReportMissing(site_.get(), reported_);
+    ref_internal::ReportMissing(site_.get(), setAt_, reported_);
     return nullptr;
   }
   // The target or null, without a report: for code that expects it may be gone.
@@ -51,6 +56,7 @@ class Ref {
   T* ptr_ = nullptr;                         // the target while life_ lives
   WeakLife life_;                            // expires when the target is freed
   std::shared_ptr<const std::string> site_;  // for the missing-reference report
+  std::source_location setAt_;               // the last Set's call, when no site was given
   mutable bool reported_ = false;            // the report is made once
 };
 
@@ -64,8 +70,9 @@ const LifeToken& LifeOf(const Transform& t);
 const LifeToken& LifeOf(const Component& c);
 
 template <class T>
-void Ref<T>::Set(T* target) {
+void Ref<T>::Set(T* target, std::source_location at) {
   ptr_ = target;
+  setAt_ = at;
   reported_ = false;
   if (target) {
     life_ = LifeOf(*target);

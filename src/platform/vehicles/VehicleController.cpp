@@ -60,7 +60,7 @@ void CollectWheels(GameObject& o, std::vector<Ref<WheelCollider>>& out) {
     GameObject& child = *o.child(i);
     if (!child.activeInHierarchy()) continue;
     for (WheelCollider* w : child.GetComponents<WheelCollider>())
-      out.emplace_back(w);
+      out.push_back(w);
     CollectWheels(child, out);
   }
 }
