@@ -1,3 +1,3 @@
 add_executable(bench_audio audio_bench.cpp)
-target_link_libraries(bench_audio PRIVATE busline_audio benchmark::benchmark_main)
+target_link_libraries(bench_audio PRIVATE busline_content benchmark::benchmark_main)
 busline_warnings(bench_audio)

@@ -3,22 +3,30 @@
 
 #include <vector>
 
+#include "content/ClipRecipes.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/ClipSynth.h"
+#include "platform/audio/ClipLibrary.h"
 
 namespace busline {
 namespace {
 
+ClipLibrary GameClips() {
+  ClipLibrary clips;
+  RegisterClips(clips);
+  return clips;
+}
+
 void BM_SynthesiseEveryClip(benchmark::State& state) {
+  const ClipLibrary clips = GameClips();
   for (auto _ : state)
-    benchmark::DoNotOptimize(ClipSynth::RenderAll());
+    benchmark::DoNotOptimize(clips.RenderAll());
 }
 BENCHMARK(BM_SynthesiseEveryClip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A 1024-frame block at 48 kHz (21 ms of sound) with `voices` looping voices at odd pitches.
 void BM_MixBlock(benchmark::State& state) {
-  const std::vector<float> clip = ClipSynth::Render("music_menu");
-  AudioMixer mixer(ClipSynth::kSampleRate, 48000);
+  const std::vector<float> clip = GameClips().Render("music_menu");
+  AudioMixer mixer(ClipLibrary::kSampleRate, 48000);
   for (int v = 0; v < state.range(0); ++v) {
     AudioMixer::Command play{AudioMixer::Op::kPlay, static_cast<uint64_t>(v + 1)};
     play.samples = clip.data();

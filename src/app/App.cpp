@@ -14,6 +14,7 @@
 #include "app/autopilot/AutopilotTypes.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
+#include "content/Content.h"
 #include "frontend/FrontendTypes.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
@@ -101,6 +102,7 @@ int RunScript(Engine& engine, UISystem& ui, Store& store, WindowRunner* window,
 }  // namespace
 
 void RegisterAllTypes(TypeRegistry& registry) {
+  RegisterContent();  // the texture and clip names that materials and sources are checked against
   RegisterUiTypes(registry);
   RegisterAudioTypes(registry);
   RegisterRenderTypes(registry);
@@ -118,6 +120,8 @@ void RegisterAllTypes(TypeRegistry& registry) {
 int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extraTypes) {
   Options options;
   if (auto code = ParseOptions(argc, argv, options)) return *code;
+  // Before the window and the sound device open: they draw and render what is registered.
+  RegisterContent();
   // A scripted run opens no links in the window either, so a test never starts a browser.
   Application::SetHeadless(options.headless || !options.script.empty());
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);

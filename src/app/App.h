@@ -6,7 +6,8 @@ namespace busline {
 
 class TypeRegistry;
 
-// Registers every module's types, in a fixed order: the platform's, then the game's.
+// Registers every module's types, in a fixed order: the platform's, then the game's; and the
+// game's content first (RegisterContent), since scenes name its textures and clips.
 void RegisterAllTypes(TypeRegistry& registry);
 
 // The program: parses the command line, opens the data folder, the log and the store, registers

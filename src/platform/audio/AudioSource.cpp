@@ -91,7 +91,7 @@ AudioBackend* AudioSource::Backend() const {
 }
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip, "clip name of AudioClips; empty plays nothing")
+  t.field("clip", &AudioSource::clip, "clip name of ClipLibrary; empty plays nothing")
       .field("playOnAwake", &AudioSource::playOnAwake, "play whenever enabled; default false")
       .field("loop", &AudioSource::loop, "repeat until stopped; default false")
       .field("volume", &AudioSource::volume, "0..1, default 1")

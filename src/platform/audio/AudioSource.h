@@ -11,14 +11,14 @@ namespace busline {
 template <class T>
 class TypeInfo;
 
-// A sound source on a scene object: plays one clip of AudioClips through the running
+// A sound source on a scene object: plays one clip of ClipLibrary through the running
 // AudioSystem (silent when none runs). Playing needs the source active and enabled.
 //
 // Lifecycle: each OnEnable plays the clip when `playOnAwake` is set (so enabling a disabled
 // source starts its sound); OnDisable and OnDestroy stop it.
 class AudioSource : public Behaviour {
  public:
-  std::string clip;          // a clip name of AudioClips ("click"); empty plays nothing
+  std::string clip;          // a clip name of ClipLibrary ("click"); empty plays nothing
   bool playOnAwake = false;  // play each time the source becomes active and enabled
   bool loop = false;         // repeat until Stop; otherwise ends after the clip's length
   float volume = 1;          // 0..1 (clamped when played), this source's share of the master

@@ -3,13 +3,15 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/audio/ClipLibrary.h"
+
 namespace busline {
 
 MixerAudioBackend::MixerAudioBackend(ClipBank clips, int outputRate)
-    : clips_(std::move(clips)), mixer_(ClipSynth::kSampleRate, outputRate) {}
+    : clips_(std::move(clips)), mixer_(ClipLibrary::kSampleRate, outputRate) {}
 
 MixerAudioBackend::MixerAudioBackend(std::future<ClipBank> clips, int outputRate)
-    : coming_(std::move(clips)), mixer_(ClipSynth::kSampleRate, outputRate) {}
+    : coming_(std::move(clips)), mixer_(ClipLibrary::kSampleRate, outputRate) {}
 
 void MixerAudioBackend::Expect(std::future<ClipBank> clips, int outputRate) {
   coming_ = std::move(clips);

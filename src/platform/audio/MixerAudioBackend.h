@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/ClipSynth.h"
+#include "platform/audio/ClipBank.h"
 #include "platform/audio/NullAudioBackend.h"
 
 namespace busline {
@@ -22,7 +22,7 @@ namespace busline {
 // is still playing by then, so the first frame need not wait for the synthesiser.
 class MixerAudioBackend : public AudioBackend {
  public:
-  // Plays from `clips` (at ClipSynth::kSampleRate) into an output of `outputRate` Hz.
+  // Plays from `clips` (at ClipLibrary::kSampleRate) into an output of `outputRate` Hz.
   MixerAudioBackend(ClipBank clips, int outputRate);
   // Plays from clips that arrive later, as described above.
   MixerAudioBackend(std::future<ClipBank> clips, int outputRate);

@@ -1,6 +1,6 @@
 #include "platform/audio/NullAudioBackend.h"
 
-#include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -8,15 +8,15 @@ namespace busline {
 
 AudioBackend::Voice NullAudioBackend::Play(std::string_view clip, bool loop, float volume) {
   if (clip.empty()) return 0;
-  std::optional<double> length = AudioClips::Find(clip);
-  if (!length) {
+  const ClipRecipe* known = ClipLibrary::Shared().Find(clip);
+  if (!known) {
     if (reported_.emplace(clip).second) {
       Log::Write("Audio: unknown clip \"" + std::string(clip) + "\"; it plays for 1 s");
     }
-    length = AudioClips::kDefaultLength;
   }
+  const double length = known ? known->seconds : ClipLibrary::kDefaultLength;
   const Voice voice = next_++;
-  voices_[voice] = {*length, 0, loop, false, volume, 1};
+  voices_[voice] = {length, 0, loop, false, volume, 1};
   return voice;
 }
 

@@ -9,9 +9,9 @@
 namespace busline {
 
 // Plays nothing and costs next to nothing, but keeps the playing state honest: a voice that does
-// not loop ends once its clip's length (AudioClips) has passed in unscaled seconds times its
-// pitch. The device backend keeps its playing state by these same rules. An unknown
-// clip name is logged once per name and plays for AudioClips::kDefaultLength.
+// not loop ends once its clip's length (ClipLibrary::Shared) has passed in unscaled seconds times
+// its pitch. The device backend keeps its playing state by these same rules. An unknown clip name
+// is logged once per name and plays for ClipLibrary::kDefaultLength.
 class NullAudioBackend : public AudioBackend {
  public:
   Voice Play(std::string_view clip, bool loop, float volume) override;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-// The building blocks ClipSynth makes its clips from: a sample buffer, oscillators, a few
-// instruments that each add one note, and noise. Internal to the audio module.
+// The building blocks clip recipes are made from: a sample buffer, oscillators, a few
+// instruments that each add one note, and noise.
 namespace busline::synth {
 
 // A clip's mono samples being built. A looping buffer wraps: what is added past its end comes

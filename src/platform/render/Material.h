@@ -12,8 +12,9 @@ namespace busline {
 // other. Texture coordinates are mapped as uv * mainTextureScale + mainTextureOffset, and the
 // texture repeats outside 0..1, so a growing offset scrolls it.
 //
-// The texture names are ProceduralTextures' ("road", "windows", "arrow", ...; the list and what
-// each shows is in ProceduralTextures.h); another name is a load error naming the place. The
+// The texture names are those registered with TextureLibrary::Shared ("road", "windows",
+// "arrow", ...; the game's list says what each shows); another name is a load error naming the
+// place. The
 // colour multiplies the texture; a texel of alpha below one half is not drawn (a cut-out), and
 // a colour alpha below 1 blends the whole mesh.
 //
@@ -22,7 +23,7 @@ namespace busline {
 //                "mainTextureScale": [1, 1]}   (every key optional; unknown keys are errors)
 struct Material {
   Color color = Color::white();     // RGBA 0..1, multiplies the texture; default white
-  std::string texture;              // one of ProceduralTextures::kNames; empty: colour only
+  std::string texture;              // a name in TextureLibrary; empty: colour only
   Vector2 mainTextureOffset{0, 0};  // texture widths and heights added to uv; default (0, 0)
   Vector2 mainTextureScale{1, 1};   // repeats per axis; default (1, 1)
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/render/ProceduralTextures.h"
+#include "platform/render/TextureLibrary.h"
 
 namespace busline::render_internal {
 
@@ -64,8 +64,8 @@ bool LoadMaterial(Material& m, const nlohmann::json& j, LoadContext& ctx, std::s
       !LoadKey(j, "mainTextureScale", loaded.mainTextureScale, ctx, error)) {
     return false;
   }
-  if (!loaded.texture.empty() && ProceduralTextures::Find(loaded.texture) < 0) {
-    error = "texture: no texture named \"" + loaded.texture + "\" (see ProceduralTextures.h)";
+  if (!loaded.texture.empty() && TextureLibrary::Shared().Find(loaded.texture) < 0) {
+    error = "texture: no texture named \"" + loaded.texture + "\" (see TextureLibrary.h)";
     return false;
   }
   m = std::move(loaded);

@@ -150,7 +150,7 @@ const ErrorCase kErrors[] = {
      "mainTextureScale"},
     {"a texture the game does not make",
      R"({"type": "MeshRenderer", "material": {"texture": "brick"}})",
-     "MeshRenderer.material: texture: no texture named \"brick\" (see ProceduralTextures.h)"},
+     "MeshRenderer.material: texture: no texture named \"brick\" (see TextureLibrary.h)"},
     {"a material offset of one number",
      R"({"type": "MeshRenderer", "material": {"mainTextureOffset": [1]}})",
      "MeshRenderer.material: mainTextureOffset: expected an array of 2 numbers, found 1 items"},

@@ -52,8 +52,8 @@ TEST_F(EngineSoundTest, PitchRisesWithSpeedAndVolumeWithThrottle) {
   bus->SetInputs(0, 0, 1, 0);
   w.Steps(100);
   ASSERT_TRUE(source->isPlaying()) << "the hum plays while the bus is active";
-  EXPECT_NEAR(sound->pitch(), sound->idlePitch, 0.01f) << "standing, throttle off";
-  EXPECT_NEAR(source->volume, sound->idleVolume, 0.01f);
+  EXPECT_NEAR(sound->pitch(), 0.8f, 0.01f) << "standing, throttle off: the idle pitch";
+  EXPECT_NEAR(source->volume, 0.3f, 0.01f) << "the idle volume";
   EXPECT_EQ(source->pitch, sound->pitch()) << "the source carries it";
 
   bus->SetInputs(0, 1, 0, 0);
@@ -62,17 +62,38 @@ TEST_F(EngineSoundTest, PitchRisesWithSpeedAndVolumeWithThrottle) {
     w.Steps(100);
     samples.emplace_back(bus->speedKmh(), sound->pitch());
   }
-  EXPECT_NEAR(source->volume, sound->fullVolume, 0.01f) << "full throttle";
+  EXPECT_NEAR(source->volume, 0.7f, 0.01f) << "full throttle";
   for (size_t i = 1; i < samples.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_GT(samples[i].first, samples[i - 1].first) << "still gathering speed";
     EXPECT_GT(samples[i].second, samples[i - 1].second) << "pitch follows the speed up";
   }
-  EXPECT_NEAR(sound->pitch(), sound->TargetPitch(bus->speedKmh(), 1), 0.02f);
+  // Idle 0.8, plus 1.0 over the 80 km/h of top speed, plus 0.1 for the full throttle.
+  EXPECT_NEAR(sound->pitch(), 0.8f + bus->speedKmh() / 80 + 0.1f, 0.02f);
   EXPECT_GT(sound->pitch(), 1.3f) << "well above idle after 20 s at full throttle";
 
   w.Get("Bus").SetActive(false);
   EXPECT_FALSE(source->isPlaying()) << "an inactive bus does not hum";
+}
+
+// The pitch the hum glides towards, from the defaults: 0.8 standing, 1.8 at the bus's top speed
+// of 80 km/h and no faster, 0.1 more at full throttle; reversing counts like going forward.
+TEST_F(EngineSoundTest, TargetPitchRunsFromIdleToTopWithTheSpeed) {
+  struct Case {
+    const char* why;
+    float kmh, throttle, pitch;
+  };
+  const Case cases[] = {
+      {"standing, throttle off", 0, 0, 0.8f},
+      {"half the top speed", 40, 0, 1.3f},
+      {"reversing at half speed, full throttle", -40, -1, 1.4f},
+      {"top speed, full throttle", 80, 1, 1.9f},
+      {"past the top speed: no higher", 120, 0, 1.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_NEAR(sound->TargetPitch(c.kmh, c.throttle), c.pitch, 1e-5f);
+  }
 }
 
 }  // namespace

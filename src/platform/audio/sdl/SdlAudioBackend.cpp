@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "platform/audio/ClipSynth.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/NullAudioBackend.h"
 
 namespace busline {
@@ -51,7 +51,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   }
   backend->outputRate_ = have.freq;
   // Made beside the first frames, not before them; sounds played meanwhile start on arrival.
-  backend->Expect(std::async(std::launch::async, &ClipSynth::RenderAll), have.freq);
+  backend->Expect(std::async(std::launch::async, [] { return ClipLibrary::Shared().RenderAll(); }),
+                  have.freq);
   SDL_PauseAudioDevice(backend->device_, 0);
   return backend;
 }

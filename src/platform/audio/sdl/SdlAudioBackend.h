@@ -10,7 +10,7 @@
 namespace busline {
 
 // Sound through SDL's default output device: float stereo at the rate the device gives, mixed
-// on SDL's audio thread from the clips ClipSynth makes when the device opens. Only the window
+// on SDL's audio thread from the clips ClipLibrary::Shared renders when the device opens. Only the window
 // runner uses it; headless runs keep the null backend and never start SDL's audio.
 class SdlAudioBackend : public MixerAudioBackend {
  public:

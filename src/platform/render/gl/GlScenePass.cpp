@@ -7,7 +7,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
-#include "platform/render/ProceduralTextures.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/render/gl/MeshBuilder.h"
 
 namespace busline {
@@ -378,8 +378,9 @@ bool GlScenePass::CreateShapes() {
 }
 
 bool GlScenePass::CreateTextures() {
-  constexpr int n = ProceduralTextures::kSize;
-  const int layers = static_cast<int>(ProceduralTextures::kNames.size()) + 1;
+  const TextureLibrary& library = TextureLibrary::Shared();
+  constexpr int n = TextureLibrary::kSize;
+  const int layers = library.size() + 1;
   glGenTextures(1, &textures_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
@@ -390,7 +391,7 @@ bool GlScenePass::CreateTextures() {
   glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, n, n, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                   white.data());
   for (int i = 0; i + 1 < layers; ++i) {
-    const TextureImage image = ProceduralTextures::Generate(i);
+    const TextureImage image = library.Generate(i);
     for (size_t p = 3; p < image.rgba.size(); p += 4)
       if (image.rgba[p] < 128) layerHasHoles_[static_cast<size_t>(i + 1)] = true;
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i + 1, n, n, 1, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -459,7 +460,7 @@ void GlScenePass::Gather(const RenderFrame& frame, const Sun& sun) {
     const MeshItem& m = frame.meshes[i];
     if (m.material->color.a <= 0) continue;
     const size_t k = static_cast<size_t>(m.mesh);
-    const int layer = ProceduralTextures::Find(m.material->texture) + 1;  // unknown: white
+    const int layer = TextureLibrary::Shared().Find(m.material->texture) + 1;  // unknown: white
     const Sphere bounds = Bounds(m);
     const bool see = m.material->color.a < 1;
     if (sun.real && m.castShadows && !see && !Outside(sun.planes, bounds)) {

@@ -25,7 +25,7 @@ struct ScenePassStats {
 // 1. a shadow map of the frame's first directional light (a default sun from above when there
 //    is none; no shadows then), kShadowMapSize square, covering a square of 2 * kShadowRadius
 //    metres around the ground ahead of the camera and fading out at its edge;
-// 2. the opaque meshes: texture (ProceduralTextures, in one texture array) times colour, lit by the
+// 2. the opaque meshes: texture (TextureLibrary, in one texture array) times colour, lit by the
 //    light (darkened where the shadow map says so) plus a sky-and-ground ambient, faded into
 //    the horizon colour by distance fog (Camera::fogStart..fogEnd);
 // 3. the sky where no opaque mesh is: a gradient from the camera's clear colour overhead to a
@@ -77,9 +77,9 @@ class GlScenePass {
   void DrawFlares(const RenderFrame& frame);
 
   GlProgram solidProgram_, cutoutProgram_, shadowProgram_, skyProgram_, flareProgram_;
-  std::array<Shape, 5> shapes_{};  // by MeshKind
+  std::array<Shape, EnumNames<MeshKind>::names.size()> shapes_{};  // by MeshKind
   GLuint instanceBuffer_ = 0;
-  GLuint textures_ = 0;              // 2D array: layer 0 white, then ProceduralTextures
+  GLuint textures_ = 0;              // 2D array: layer 0 white, then TextureLibrary's
   std::vector<bool> layerHasHoles_;  // by layer
   GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
   GLuint emptyVao_ = 0;  // the sky's vertices come from gl_VertexID

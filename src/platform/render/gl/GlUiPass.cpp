@@ -170,7 +170,7 @@ bool GlUiPass::Create(const std::string& fontPath, std::string& error) {
 }
 
 void GlUiPass::CreateSpriteTexture() {
-  sprites_ = BuildUiSpriteAtlas();
+  sprites_ = SpriteLibrary::Shared().BuildAtlas();
   glGenTextures(1, &spriteTexture_);
   glBindTexture(GL_TEXTURE_2D, spriteTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -6,7 +6,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/render/UiSprites.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlyphAtlas.h"
 #include "platform/render/gl/TextLayout.h"
@@ -15,15 +15,14 @@
 
 namespace busline {
 
-// The UI on top of the scene: every Image as its sprite (generated at start-up, see UiSprites.h)
-// times its colour, or a plain rect of its colour, cut by its fill, a preserveAspect sprite fitted
-// unstretched in the middle of its rect (a sprite name with no picture multiplies the colour by a
-// muted shade of its own, from a hash of the name, so that white buttons and their white labels
-// stay readable), every Text through the
-// glyph atlas at fontSize times the canvas scale, each multiplied by its CanvasGroups' alpha, and
-// the focus ring (yellow, edged in black, just outside the focused control), in UISystem's
-// order, as one batched draw call. Needs a current GL 3.3 context from Create to
-// destruction.
+// The UI on top of the scene: every Image as its sprite (generated at start-up from
+// SpriteLibrary::Shared) times its colour, or a plain rect of its colour, cut by its fill, a
+// preserveAspect sprite fitted unstretched in the middle of its rect (a sprite name with no picture
+// multiplies the colour by a muted shade of its own, from a hash of the name, so that white buttons
+// and their white labels stay readable), every Text through the glyph atlas at fontSize times the
+// canvas scale, each multiplied by its CanvasGroups' alpha, and the focus ring (yellow, edged in
+// black, just outside the focused control), in UISystem's order, as one batched draw call. Needs a
+// current GL 3.3 context from Create to destruction.
 class GlUiPass {
  public:
   GlUiPass() = default;

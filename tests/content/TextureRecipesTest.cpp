@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render/ProceduralTextures.h"
+#include "content/TextureRecipes.h"
+#include "platform/render/TextureLibrary.h"
 
 namespace busline::test {
 namespace {
@@ -17,10 +18,19 @@ uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
   return h;
 }
 
+const TextureLibrary& Textures() {
+  static const TextureLibrary library = [] {
+    TextureLibrary l;
+    RegisterTextures(l);
+    return l;
+  }();
+  return library;
+}
+
 // Every texture is made the same on every run: twice in one run alike, and equal to the golden
 // hash (a change to a picture is a conscious one: update its hash here). Only the arrow has
 // see-through texels.
-TEST(ProceduralTexturesTest, EveryTextureIsTheSameOnEveryRun) {
+TEST(TextureRecipesTest, EveryTextureIsTheSameOnEveryRun) {
   struct Golden {
     const char* name;
     uint64_t hash;
@@ -31,15 +41,15 @@ TEST(ProceduralTexturesTest, EveryTextureIsTheSameOnEveryRun) {
       {"buswindows", 0xa40709ac0f7bc87ull}, {"arrow", 0x185ce49c5e062e03ull},
       {"grass", 0xed5acd631a26aa88ull},     {"hazard", 0xdb1662e18b2b7c2bull},
   };
-  static_assert(std::size(golden) == ProceduralTextures::kNames.size());
+  ASSERT_EQ(static_cast<size_t>(Textures().size()), std::size(golden));
   for (const Golden& g : golden) {
     SCOPED_TRACE(g.name);
-    const int index = ProceduralTextures::Find(g.name);
+    const int index = Textures().Find(g.name);
     ASSERT_GE(index, 0);
-    const TextureImage a = ProceduralTextures::Generate(index);
-    const TextureImage b = ProceduralTextures::Generate(index);
-    ASSERT_EQ(a.width, ProceduralTextures::kSize);
-    ASSERT_EQ(a.height, ProceduralTextures::kSize);
+    const TextureImage a = Textures().Generate(index);
+    const TextureImage b = Textures().Generate(index);
+    ASSERT_EQ(a.width, TextureLibrary::kSize);
+    ASSERT_EQ(a.height, TextureLibrary::kSize);
     ASSERT_EQ(a.rgba.size(), static_cast<size_t>(a.width * a.height * 4));
     EXPECT_EQ(a.rgba, b.rgba);
     EXPECT_EQ(Fnv1a(a.rgba), g.hash) << std::hex << Fnv1a(a.rgba);
@@ -48,13 +58,13 @@ TEST(ProceduralTexturesTest, EveryTextureIsTheSameOnEveryRun) {
       holes = holes || a.rgba[i] < 128;
     EXPECT_EQ(holes, std::string(g.name) == "arrow");
   }
-  EXPECT_EQ(ProceduralTextures::Find("brick"), -1);
+  EXPECT_EQ(Textures().Find("brick"), -1);
 }
 
 // The road's paint is where its header says: the edge lines near v = 0.07 and 0.93 and the
 // centre dash on the first half of the tile are light, the asphalt between them dark.
-TEST(ProceduralTexturesTest, TheRoadsMarkingsAreWhereTheHeaderSays) {
-  const TextureImage road = ProceduralTextures::Generate(ProceduralTextures::Find("road"));
+TEST(TextureRecipesTest, TheRoadsMarkingsAreWhereTheHeaderSays) {
+  const TextureImage road = Textures().Generate(Textures().Find("road"));
   auto grey = [&](float u, float v) {
     const int x = static_cast<int>(u * road.width), y = static_cast<int>(v * road.height);
     return road.rgba[(static_cast<size_t>(y) * road.width + x) * 4 + 1];

@@ -1,55 +1,22 @@
-#include "platform/render/ProceduralTextures.h"
+#include "content/TextureRecipes.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "platform/render/TextureLibrary.h"
 
 namespace busline {
 
 namespace {
 
-constexpr int N = ProceduralTextures::kSize;
+constexpr int N = TextureLibrary::kSize;
 
-struct Rgba {
-  float r, g, b, a = 1;
-};
-
-Rgba Mix(Rgba a, Rgba b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
+using texel::Centre;
+using texel::Hash;
+using texel::Noise;
 
 Rgba Scaled(Rgba c, float s) {
   return {c.r * s, c.g * s, c.b * s, c.a};
-}
-
-// A well-mixed 32-bit hash of a lattice point, as 0..1.
-float Hash(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
-               seed * 0xcb1ab31fu;
-  h ^= h >> 16;
-  h *= 0x7feb352du;
-  h ^= h >> 15;
-  h *= 0x846ca68bu;
-  h ^= h >> 16;
-  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
-}
-
-// Smooth value noise with `cells` lattice cells across the tile, wrapping so the tile repeats.
-float Noise(int px, int py, int cells, uint32_t seed) {
-  const float fx = static_cast<float>(px) * static_cast<float>(cells) / N;
-  const float fy = static_cast<float>(py) * static_cast<float>(cells) / N;
-  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-  const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-  const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-  auto at = [&](int x, int y) { return Hash(x % cells, y % cells, seed); };
-  const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-  const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
-  return top + (bottom - top) * sy;
-}
-
-// Texel centre as uv.
-float U(int px) {
-  return (static_cast<float>(px) + 0.5f) / N;
 }
 
 Rgba Asphalt(int x, int y) {
@@ -61,7 +28,7 @@ Rgba Asphalt(int x, int y) {
 Rgba Road(int x, int y) {
   const Rgba base = Scaled(Asphalt(x, y), 0.34f);
   const Rgba paint{0.92f, 0.92f, 0.88f};
-  const float u = U(x), v = U(y);
+  const float u = Centre(x), v = Centre(y);
   const bool edge = (v > 0.055f && v < 0.085f) || (v > 0.915f && v < 0.945f);
   const bool centre = v > 0.49f && v < 0.51f && u > 0.02f && u < 0.52f;
   if (!edge && !centre) return base;
@@ -99,7 +66,7 @@ Rgba Windows(int x, int y) {
 }
 
 Rgba BusWindows(int x, int y) {
-  const float u = U(x), v = U(y);
+  const float u = Centre(x), v = Centre(y);
   if (v < 0.2f) return {0.97f, 0.97f, 0.97f};
   if (v < 0.26f || v > 0.94f || u < 0.06f || u > 0.94f) return {0.08f, 0.08f, 0.09f};
   const float sky = (v - 0.26f) / 0.68f;
@@ -108,7 +75,7 @@ Rgba BusWindows(int x, int y) {
 
 Rgba Arrow(int x, int y) {
   // A chevron of thickness 0.22 (in u) whose tip is at u = 0.75, arms reaching v = 0.1 and 0.9.
-  const float u = U(x), v = U(y);
+  const float u = Centre(x), v = Centre(y);
   const float spread = std::abs(v - 0.5f);
   if (spread > 0.4f) return {1, 1, 1, 0};
   const float back = 0.75f - spread * 1.1f;
@@ -127,37 +94,15 @@ Rgba Hazard(int x, int y) {
   return light ? Rgba{grime, grime, grime} : Rgba{0.12f, 0.12f, 0.12f};
 }
 
-using Painter = Rgba (*)(int, int);
-constexpr std::array<Painter, ProceduralTextures::kNames.size()> kPainters{
-    Asphalt, Road, Pavement, Windows, BusWindows, Arrow, Grass, Hazard};
-
-uint8_t Byte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 }  // namespace
 
-int ProceduralTextures::Find(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-TextureImage ProceduralTextures::Generate(int index) {
-  TextureImage image{N, N, std::vector<uint8_t>(static_cast<size_t>(N) * N * 4)};
-  const Painter paint = kPainters[static_cast<size_t>(index)];
-  uint8_t* out = image.rgba.data();
-  for (int y = 0; y < N; ++y) {
-    for (int x = 0; x < N; ++x) {
-      const Rgba c = paint(x, y);
-      *out++ = Byte(c.r);
-      *out++ = Byte(c.g);
-      *out++ = Byte(c.b);
-      *out++ = Byte(c.a);
-    }
-  }
-  return image;
+// In the order of the GL texture layers; a material names its texture, never the layer.
+void RegisterTextures(TextureLibrary& library) {
+  const std::pair<const char*, TextureLibrary::Painter> rows[] = {
+      {"asphalt", Asphalt},       {"road", Road},   {"pavement", Pavement}, {"windows", Windows},
+      {"buswindows", BusWindows}, {"arrow", Arrow}, {"grass", Grass},       {"hazard", Hazard}};
+  for (const auto& [name, paint] : rows)
+    library.Add(name, paint);
 }
 
 }  // namespace busline

@@ -21,18 +21,4 @@ class ClipBank {
   std::vector<std::pair<std::string, std::vector<float>>> clips_;  // few, so a list
 };
 
-// Makes every clip of AudioClips from code (oscillators, envelopes, sequenced melodies), so the
-// game ships no sound it did not make. A clip has exactly its table length at kSampleRate,
-// peaks within -1..1, and a clip marked as looping runs from its end into its start without a
-// seam. The same name always gives the same samples.
-class ClipSynth {
- public:
-  static constexpr int kSampleRate = 32000;  // Hz of every clip; the mixer resamples
-
-  // The clip's samples; empty for a name that AudioClips does not know.
-  static std::vector<float> Render(std::string_view name);
-  // Every clip of AudioClips.
-  static ClipBank RenderAll();
-};
-
 }  // namespace busline

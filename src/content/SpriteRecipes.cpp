@@ -1,9 +1,10 @@
-#include "platform/render/UiSprites.h"
+#include "content/SpriteRecipes.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
+
+#include "platform/render/SpriteCanvas.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace busline {
 
@@ -11,121 +12,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct Rgba {
-  float r = 1, g = 1, b = 1, a = 1;
-};
-
-Rgba Grey(float v, float a = 1) {
-  return {v, v, v, a};
-}
-Rgba Mix(Rgba p, Rgba q, float t) {
-  return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
-          p.a + (q.a - p.a) * t};
-}
-
-// Signed distance in pixels from a pixel centre to a shape's edge, negative inside.
-using Sdf = std::function<float(float x, float y)>;
-
-Sdf Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
-}
-Sdf Ring(float cx, float cy, float r, float width) {
-  return [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - width / 2; };
-}
-Sdf RoundBox(float x0, float y0, float x1, float y1, float radius) {
-  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-  const float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
-  return [=](float x, float y) {
-    const float dx = std::abs(x - cx) - hx, dy = std::abs(y - cy) - hy;
-    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) -
-           radius;
-  };
-}
-// A thick line with round caps.
-Sdf Line(float ax, float ay, float bx, float by, float width) {
-  return [=](float x, float y) {
-    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - dx * t, py - dy * t) - width / 2;
-  };
-}
-// A convex polygon, corners clockwise on screen (y down); exact inside, close enough outside
-// for a one-pixel edge.
-Sdf Polygon(std::vector<float> xy) {
-  return [xy = std::move(xy)](float x, float y) {
-    float d = -1e9f;
-    const size_t n = xy.size() / 2;
-    for (size_t i = 0; i < n; ++i) {
-      const float ax = xy[2 * i], ay = xy[2 * i + 1];
-      const float bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
-      const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
-      d = std::max(d, ((x - ax) * ey - (y - ay) * ex) / len);
-    }
-    return d;
-  };
-}
-Sdf Union(Sdf a, Sdf b) {
-  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-Sdf Minus(Sdf a, Sdf b) {
-  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
-// A float RGBA image painted shape over shape with anti-aliased edges.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w * h), Rgba{1, 1, 1, 0}) {}
-
-  // Paints `shape` in a colour that may vary with the pixel.
-  void Fill(const Sdf& shape, const std::function<Rgba(float x, float y)>& color) {
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
-        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-        const float cover = std::clamp(0.5f - shape(fx, fy), 0.0f, 1.0f);
-        if (cover > 0) Over(px_[static_cast<size_t>(y * w_ + x)], color(fx, fy), cover);
-      }
-    }
-  }
-  void Fill(const Sdf& shape, Rgba c) {
-    Fill(shape, [c](float, float) { return c; });
-  }
-  // A soft dark halo under a white shape, so it reads over a bright scene too.
-  void Shadow(const Sdf& shape, float blur, float alpha, float dy = 2) {
-    Fill([=](float x, float y) { return shape(x, y - dy) - blur; },
-         [=](float x, float y) {
-           const float d = std::clamp(-shape(x, y - dy) / blur, 0.0f, 1.0f);
-           return Grey(0, alpha * (0.25f + 0.75f * d));
-         });
-  }
-  // Top-to-bottom gradient over the whole image.
-  void Gradient(Rgba top, Rgba bottom) {
-    Fill([](float, float) { return -1.0f; },
-         [=, this](float, float y) { return Mix(top, bottom, y / static_cast<float>(h_)); });
-  }
-
-  float w() const { return static_cast<float>(w_); }
-  float h() const { return static_cast<float>(h_); }
-
-  UiSprite Finish(int border = 0) const {
-    UiSprite s{w_, h_, border, {}};
-    s.rgba.reserve(px_.size() * 4);
-    for (const Rgba& p : px_) {
-      for (float v : {p.r, p.g, p.b, p.a})
-        s.rgba.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
-    }
-    return s;
-  }
-
- private:
-  static void Over(Rgba& dst, Rgba src, float cover) {
-    const float a = src.a * cover, out = a + dst.a * (1 - a);
-    if (out <= 0) return;
-    auto blend = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / out; };
-    dst = {blend(src.r, dst.r), blend(src.g, dst.g), blend(src.b, dst.b), out};
-  }
-
-  int w_, h_;
-  std::vector<Rgba> px_;
-};
+using namespace shape;
 
 // --- Nine-sliced faces: white to light grey so the Image colour tints them.
 
@@ -134,7 +21,7 @@ class Canvas {
 // bevel stays within a few pixels of the edge so the face is one colour behind its label.
 UiSprite Face(float radius) {
   const int size = static_cast<int>(radius * 2 + 24);
-  Canvas c(size, size);
+  SpriteCanvas c(size, size);
   const float s = c.w();
   c.Shadow(RoundBox(1.5f, 1.5f, s - 1.5f, s - 0.5f, radius), 1.5f, 0.3f, 1);
   c.Fill(RoundBox(1.5f, 1.5f, s - 1.5f, s - 1, radius), Rgba{0.3f, 0.35f, 0.46f, 1});
@@ -146,7 +33,7 @@ UiSprite Face(float radius) {
 // A flat plate with a thin lighter rim: panels and cards.
 UiSprite Plate(float radius, float rim) {
   const int size = static_cast<int>(radius * 2 + 16);
-  Canvas c(size, size);
+  SpriteCanvas c(size, size);
   const float s = c.w();
   c.Shadow(RoundBox(2, 2, s - 2, s - 3, radius), 3, 0.3f, 2);
   c.Fill(RoundBox(2, 2, s - 2, s - 3, radius), Grey(1));
@@ -157,7 +44,7 @@ UiSprite Plate(float radius, float rim) {
 
 // A pill bar: a dark groove for the back, a lit bar for the fill.
 UiSprite Bar(bool fill) {
-  Canvas c(48, 48);
+  SpriteCanvas c(48, 48);
   if (fill) {
     c.Fill(RoundBox(1, 1, 47, 47, 14), [](float, float y) { return Grey(1.0f - 0.25f * y / 48); });
     c.Fill(RoundBox(5, 4, 43, 16, 6), Grey(1, 0.35f));
@@ -173,7 +60,7 @@ UiSprite Bar(bool fill) {
 constexpr int kIcon = 128;
 
 UiSprite Icon(const Sdf& shape, float shadow = 0.45f) {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   c.Shadow(shape, 4, shadow);
   c.Fill(shape, Grey(1));
   return c.Finish();
@@ -191,7 +78,7 @@ UiSprite Tick() {
 
 // Dark and small in its square: the level number is drawn over it.
 UiSprite Lock() {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   const Sdf body = RoundBox(34, 60, 94, 106, 10);
   const Sdf shackle = Minus(Ring(64, 52, 19, 10), RoundBox(0, 54, 128, 128, 0));
   const Sdf legs = Union(Line(45, 52, 45, 64, 10), Line(83, 52, 83, 64, 10));
@@ -207,7 +94,7 @@ UiSprite Pause() {
 }
 
 UiSprite CameraIcon() {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   const Sdf body = Union(RoundBox(16, 40, 112, 102, 12), RoundBox(44, 28, 80, 48, 6));
   const Sdf shape = Minus(body, Circle(64, 71, 22));
   c.Shadow(body, 4, 0.45f);
@@ -219,7 +106,7 @@ UiSprite CameraIcon() {
 
 // A blue disc with a yellow bolt: boost.
 UiSprite Nitro() {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   c.Shadow(Circle(64, 64, 58), 4, 0.45f);
   c.Fill(Circle(64, 64, 58), Grey(1));
   c.Fill(Circle(64, 64, 51), [](float, float y) {
@@ -234,7 +121,7 @@ UiSprite Nitro() {
 }
 
 UiSprite Coin() {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   c.Shadow(Circle(64, 64, 54), 4, 0.4f);
   c.Fill(Circle(64, 64, 54), Rgba{0.85f, 0.55f, 0.1f, 1});
   c.Fill(Circle(64, 64, 46), [](float, float y) {
@@ -246,7 +133,7 @@ UiSprite Coin() {
 }
 
 UiSprite SteeringWheel() {
-  Canvas c(256, 256);
+  SpriteCanvas c(256, 256);
   const Sdf rim = Ring(128, 128, 106, 26);
   const Sdf spokes = Union(Line(128, 128, 30, 118, 22),
                            Union(Line(128, 128, 226, 118, 22), Line(128, 128, 128, 230, 26)));
@@ -262,7 +149,7 @@ UiSprite SteeringWheel() {
 }
 
 UiSprite SteeringHub() {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   c.Shadow(Circle(64, 64, 50), 4, 0.4f);
   c.Fill(Circle(64, 64, 50), Grey(0.3f));
   c.Fill(Circle(64, 64, 42), [](float, float y) { return Grey(0.55f - 0.25f * y / 128); });
@@ -271,7 +158,7 @@ UiSprite SteeringHub() {
 }
 
 UiSprite Speedometer() {
-  Canvas c(256, 256);
+  SpriteCanvas c(256, 256);
   c.Shadow(Circle(128, 128, 120), 5, 0.45f);
   c.Fill(Circle(128, 128, 120), Grey(0.85f));
   c.Fill(Circle(128, 128, 112),
@@ -291,7 +178,7 @@ UiSprite Speedometer() {
 }
 
 UiSprite Needle() {
-  Canvas c(64, 256);
+  SpriteCanvas c(64, 256);
   const Sdf needle = Polygon({32, 12, 38, 150, 32, 160, 26, 150});
   c.Shadow(needle, 3, 0.4f);
   c.Fill(needle, Grey(1));
@@ -301,7 +188,7 @@ UiSprite Needle() {
 // An upright pedal with ribs across it; the brake is wider.
 UiSprite Pedal(bool brake) {
   const int w = brake ? 160 : 112, h = 192;
-  Canvas c(w, h);
+  SpriteCanvas c(w, h);
   const float fw = static_cast<float>(w);
   const Sdf plate = RoundBox(6, 6, fw - 6, 186, 20);
   c.Shadow(plate, 5, 0.5f, 3);
@@ -316,7 +203,7 @@ UiSprite Pedal(bool brake) {
 }
 
 UiSprite Joystick(bool knob) {
-  Canvas c(kIcon, kIcon);
+  SpriteCanvas c(kIcon, kIcon);
   if (knob) {
     c.Shadow(Circle(64, 64, 56), 5, 0.5f, 3);
     c.Fill(Circle(64, 64, 56), Grey(0.8f));
@@ -337,7 +224,7 @@ UiSprite Joystick(bool knob) {
 constexpr int kPicW = 320, kPicH = 180;
 
 // Buildings side by side, each a shade apart so they read without gaps between them.
-void Skyline(Canvas& c, float base, Rgba color) {
+void Skyline(SpriteCanvas& c, float base, Rgba color) {
   float x = 0;
   for (int i = 0; x < c.w(); ++i) {
     const float w = 18 + static_cast<float>((i * 37) % 23);
@@ -349,7 +236,7 @@ void Skyline(Canvas& c, float base, Rgba color) {
   c.Fill(RoundBox(-4, base, c.w() + 4, c.h() + 4, 0), color);
 }
 
-void Bus(Canvas& c, float x, float y, float s, Rgba body) {
+void Bus(SpriteCanvas& c, float x, float y, float s, Rgba body) {
   c.Fill(RoundBox(x, y, x + 120 * s, y + 44 * s, 8 * s), body);
   for (int i = 0; i < 5; ++i) {
     const float wx = x + (8 + 20 * static_cast<float>(i)) * s;
@@ -362,14 +249,14 @@ void Bus(Canvas& c, float x, float y, float s, Rgba body) {
 }
 
 UiSprite Background(Rgba top, Rgba bottom, Rgba city) {
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   c.Gradient(top, bottom);
   Skyline(c, 150, city);
   return c.Finish();
 }
 
 UiSprite Splash() {
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   c.Gradient({0.98f, 0.75f, 0.3f, 1}, {0.95f, 0.45f, 0.3f, 1});
   c.Fill(Circle(230, 70, 34), Rgba{1, 0.95f, 0.7f, 1});
   Skyline(c, 140, {0.45f, 0.2f, 0.3f, 1});
@@ -379,7 +266,7 @@ UiSprite Splash() {
 }
 
 UiSprite ModeLevels() {
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   c.Gradient({0.45f, 0.75f, 0.98f, 1}, {0.8f, 0.92f, 1, 1});
   Skyline(c, 120, {0.35f, 0.45f, 0.6f, 1});
   c.Fill(RoundBox(-4, 150, 330, 184, 0), Grey(0.3f));
@@ -390,7 +277,7 @@ UiSprite ModeLevels() {
 }
 
 UiSprite ModeStunt() {
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   c.Gradient({0.95f, 0.55f, 0.25f, 1}, {1, 0.85f, 0.5f, 1});
   c.Fill(Polygon({150, 160, 250, 90, 250, 160}), Rgba{0.5f, 0.3f, 0.2f, 1});
   c.Fill(Line(150, 160, 250, 90, 5), Rgba{0.95f, 0.85f, 0.3f, 1});
@@ -404,7 +291,7 @@ UiSprite ModeStunt() {
 }
 
 UiSprite Environment(int which) {
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   const Rgba tops[] = {{0.35f, 0.65f, 0.98f, 1}, {0.55f, 0.3f, 0.55f, 1}, {0.05f, 0.07f, 0.2f, 1}};
   const Rgba bottoms[] = {{0.75f, 0.9f, 1, 1}, {1, 0.6f, 0.35f, 1}, {0.15f, 0.2f, 0.4f, 1}};
   c.Gradient(tops[which], bottoms[which]);
@@ -437,7 +324,7 @@ UiSprite Slide(int i) {
                        {0.95f, 0.55f, 0.3f, 1},
                        {0.3f, 0.75f, 0.55f, 1},
                        {0.45f, 0.35f, 0.8f, 1}};
-  Canvas c(kPicW, kPicH);
+  SpriteCanvas c(kPicW, kPicH);
   c.Gradient(tops[i], Mix(tops[i], Grey(1), 0.5f));
   Skyline(c, 130, Mix(tops[i], Grey(0), 0.5f));
   c.Fill(RoundBox(-4, 150, 330, 184, 0), Grey(0.3f));
@@ -446,10 +333,15 @@ UiSprite Slide(int i) {
   return c.Finish();
 }
 
-using Maker = std::function<UiSprite()>;
+struct Row {
+  const char* name;
+  SpriteLibrary::Recipe draw;
+};
 
-const std::map<std::string, Maker, std::less<>>& Makers() {
-  static const std::map<std::string, Maker, std::less<>> makers = {
+}  // namespace
+
+void RegisterSprites(SpriteLibrary& library) {
+  const Row rows[] = {
       {"button", [] { return Face(7); }},
       {"level_button", [] { return Face(7); }},
       {"panel", [] { return Plate(26, 4); }},
@@ -504,71 +396,8 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
       {"menu_slide_3", [] { return Slide(2); }},
       {"menu_slide_4", [] { return Slide(3); }},
   };
-  return makers;
-}
-
-}  // namespace
-
-const std::vector<std::string>& UiSpriteNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const auto& entry : Makers())
-      n.push_back(entry.first);
-    return n;
-  }();
-  return names;
-}
-
-std::optional<UiSprite> MakeUiSprite(std::string_view name) {
-  const auto it = Makers().find(name);
-  if (it == Makers().end()) return std::nullopt;
-  return it->second();
-}
-
-const UiSpriteRegion* UiSpriteAtlas::Find(std::string_view name) const {
-  const auto it = regions.find(name);
-  return it == regions.end() ? nullptr : &it->second;
-}
-
-// Shelves, tallest first, two pixels apart; the height is what the shelves need.
-UiSpriteAtlas BuildUiSpriteAtlas() {
-  std::vector<std::pair<std::string, UiSprite>> sprites;
-  for (const std::string& name : UiSpriteNames())
-    sprites.emplace_back(name, *MakeUiSprite(name));
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const auto& a, const auto& b) { return a.second.height > b.second.height; });
-  constexpr int kWidth = 1024, kGap = 2;
-  std::vector<std::pair<int, int>> at;
-  int x = 0, y = 0, shelf = 0;
-  for (const auto& [name, s] : sprites) {
-    if (x + s.width > kWidth) x = 0, y += shelf + kGap, shelf = 0;
-    at.emplace_back(x, y);
-    x += s.width + kGap;
-    shelf = std::max(shelf, s.height);
-  }
-  UiSpriteAtlas atlas;
-  atlas.width = kWidth;
-  atlas.height = 1;
-  while (atlas.height < y + shelf)
-    atlas.height *= 2;
-  atlas.rgba.assign(static_cast<size_t>(atlas.width * atlas.height * 4), 0);
-  const float tw = static_cast<float>(atlas.width), th = static_cast<float>(atlas.height);
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    const UiSprite& s = sprites[i].second;
-    const auto [ax, ay] = at[i];
-    for (int row = 0; row < s.height; ++row) {
-      std::copy_n(&s.rgba[static_cast<size_t>(row * s.width * 4)], s.width * 4,
-                  &atlas.rgba[static_cast<size_t>(((ay + row) * atlas.width + ax) * 4)]);
-    }
-    atlas.regions[sprites[i].first] = {(static_cast<float>(ax) + 0.5f) / tw,
-                                       (static_cast<float>(ay) + 0.5f) / th,
-                                       (static_cast<float>(ax + s.width) - 0.5f) / tw,
-                                       (static_cast<float>(ay + s.height) - 0.5f) / th,
-                                       s.width,
-                                       s.height,
-                                       s.border};
-  }
-  return atlas;
+  for (const Row& row : rows)
+    library.Add(row.name, row.draw);
 }
 
 }  // namespace busline

@@ -1,4 +1,4 @@
-#include "platform/audio/ClipSynth.h"
+#include "content/ClipRecipes.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <future>
 
-#include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SynthKit.h"
 
 namespace busline {
@@ -449,75 +449,46 @@ void Whistle(Buffer& b) {
   b.FadeOut(0.05);
 }
 
-struct Recipe {
-  std::string_view name;
-  void (*make)(Buffer&);
-  float peak;  // loudest sample after levelling: music under the effects, shrill sounds softer
+// Music tracks are long enough to be looped by their sources; effects are short. The engine's
+// hum and the boost's rush loop too, for as long as they are wanted. The peak levels music
+// under the effects and shrill sounds softer.
+constexpr std::array kClips{
+    ClipRecipe{"click", 0.15, false, Click, 0.6f},
+    ClipRecipe{"coin", 0.5, false, Coin, 0.7f},
+    ClipRecipe{"door", 1.2, false, Door, 0.6f},
+    ClipRecipe{"horn", 0.8, false, Horn, 0.7f},
+    ClipRecipe{"engine", 2.0, true, Engine, 0.5f},
+    ClipRecipe{"nitro", 2.0, true, Nitro, 0.5f},
+    ClipRecipe{"brake", 1.0, false, Brake, 0.5f},
+    ClipRecipe{"crash", 1.5, false, Crash, 0.8f},
+    ClipRecipe{"level_complete", 3.0, false, LevelComplete, 0.7f},
+    ClipRecipe{"level_fail", 2.5, false, LevelFail, 0.7f},
+    ClipRecipe{"countdown", 1.0, false, Countdown, 0.6f},
+    ClipRecipe{"music_menu", 32.0, true, MenuMusic, 0.6f},
+    ClipRecipe{"music_gameplay", 64.0, true, GameplayMusic, 0.6f},
+    ClipRecipe{"dance", 24.0, true, DanceMusic, 0.6f},
+    ClipRecipe{"passenger", 1.0, false, Passenger, 0.6f},
+    ClipRecipe{"whistle", 1.0, false, Whistle, 0.4f},
 };
 
-constexpr std::array kRecipes{
-    Recipe{"click", Click, 0.6f},
-    Recipe{"coin", Coin, 0.7f},
-    Recipe{"door", Door, 0.6f},
-    Recipe{"horn", Horn, 0.7f},
-    Recipe{"engine", Engine, 0.5f},
-    Recipe{"nitro", Nitro, 0.5f},
-    Recipe{"brake", Brake, 0.5f},
-    Recipe{"crash", Crash, 0.8f},
-    Recipe{"level_complete", LevelComplete, 0.7f},
-    Recipe{"level_fail", LevelFail, 0.7f},
-    Recipe{"countdown", Countdown, 0.6f},
-    Recipe{"music_menu", MenuMusic, 0.6f},
-    Recipe{"music_gameplay", GameplayMusic, 0.6f},
-    Recipe{"dance", DanceMusic, 0.6f},
-    Recipe{"passenger", Passenger, 0.6f},
-    Recipe{"whistle", Whistle, 0.4f},
-};
+// Every row whole: a name of its own, a length, a recipe and a level within full scale.
+consteval bool RowsAreWhole() {
+  for (size_t i = 0; i < kClips.size(); ++i) {
+    const ClipRecipe& c = kClips[i];
+    if (c.name.empty() || c.seconds <= 0 || !c.make || c.peak <= 0 || c.peak > 1) return false;
+    for (size_t j = 0; j < i; ++j) {
+      if (kClips[j].name == c.name) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreWhole());
 
 }  // namespace
 
-void ClipBank::Add(std::string name, std::vector<float> samples) {
-  for (auto& [n, s] : clips_) {
-    if (n == name) {
-      s = std::move(samples);
-      return;
-    }
-  }
-  clips_.emplace_back(std::move(name), std::move(samples));
-}
-
-const std::vector<float>* ClipBank::Find(std::string_view name) const {
-  for (const auto& [n, s] : clips_) {
-    if (n == name) return &s;
-  }
-  return nullptr;
-}
-
-std::vector<float> ClipSynth::Render(std::string_view name) {
-  for (const AudioClips::Entry& clip : AudioClips::All()) {
-    if (clip.name != name) continue;
-    for (const Recipe& r : kRecipes) {
-      if (r.name != name) continue;
-      Buffer b(kSampleRate, clip.seconds, clip.loops);
-      r.make(b);
-      b.Normalise(r.peak);
-      return b.Take();
-    }
-  }
-  return {};
-}
-
-ClipBank ClipSynth::RenderAll() {
-  // Each clip on a thread of its own: the music tracks take most of the time, side by side.
-  std::vector<std::future<std::vector<float>>> clips;
-  for (const AudioClips::Entry& clip : AudioClips::All()) {
-    clips.push_back(std::async(std::launch::async, [name = clip.name] { return Render(name); }));
-  }
-  ClipBank bank;
-  for (size_t i = 0; i < clips.size(); ++i) {
-    bank.Add(std::string(AudioClips::All()[i].name), clips[i].get());
-  }
-  return bank;
+void RegisterClips(ClipLibrary& library) {
+  for (const ClipRecipe& clip : kClips)
+    library.Add(clip);
 }
 
 }  // namespace busline
