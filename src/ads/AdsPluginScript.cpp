@@ -122,6 +122,7 @@ void AdsPluginScript::DeactivateDelegates() {
 void AdsPluginScript::InitializeMobileAds() {
   if (AdNetwork* network = AdNetwork::Current()) {
     network->SetPauseAppOnBackground(true);
+    network->SetReward({"coins", 10});  // what the game's rewarded ad unit pays
     network->Initialize(MedaitionSetting::heronApId);
   }
   CreateAndLoadRewardedAd();

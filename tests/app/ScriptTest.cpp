@@ -697,7 +697,7 @@ const Case kCases[] = {
      0, "", "Ui"},
     {"a rewarded ad watched to its end pays",
      "frames 1\nkey r\nuntil 1 log \"rewarded loaded\"\nkey w\nexpect ad rewarded\nads watch\n"
-     "expect noad\nuntil 0.1 log \"earned coins\"\nexpect log \"rewarded closed\"",
+     "expect noad\nuntil 0.1 log \"earned credits\"\nexpect log \"rewarded closed\"",
      0, "", "Ui"},
     {"watching with nothing showing", "frames 1\nads watch", 1,
      "case.script:2: expected a full-screen ad showing but found none", "Ui"},

@@ -74,7 +74,7 @@ class AdNetwork {
   std::string failureMessage() const;
   void SetLoadFrames(int frames);  // clamped to at least 1
   int loadFrames() const { return loadFrames_; }
-  // What a watched rewarded ad pays; {"coins", 10} by default.
+  // What a watched rewarded ad pays; {"credits", 10} until the app sets its own.
   void SetReward(Reward reward) { reward_ = std::move(reward); }
   const Reward& reward() const { return reward_; }
 
@@ -128,7 +128,7 @@ class AdNetwork {
   FullScreenOverlay& overlay_;
   FillSetting fill_;  // how loads are answered from now on
   int loadFrames_ = kDefaultLoadFrames;
-  Reward reward_{"coins", 10};
+  Reward reward_{"credits", 10};
   bool pauseOnBackground_ = false;
   bool initialized_ = false;
   std::string appId_;

@@ -51,7 +51,7 @@ std::string_view AdKindName(AdKind kind);  // "banner", "rectangle", "interstiti
 
 // What a watched rewarded ad pays: a type text and an amount.
 struct Reward {
-  std::string type;   // "coins"
+  std::string type;   // "credits"
   double amount = 0;  // the network's amount, not necessarily whole
 };
 

@@ -228,7 +228,7 @@ TEST_F(AdNetworkTest, ARewardedAdPaysOnlyWhenWatchedToTheEnd) {
     bool watch;
     const char* expected;
   } cases[] = {
-      {"watched: the reward, then closed", true, "r:reward(10 coins) r:closed"},
+      {"watched: the reward, then closed", true, "r:reward(10 credits) r:closed"},
       {"closed early: no reward", false, "r:closed"},
   };
   network().SetLoadFrames(1);
@@ -328,7 +328,7 @@ TEST_F(AdNetworkTest, AShowingRewardedAdThatIsDroppedStillPaysWhenWatched) {
   world.Step(1);
   EXPECT_TRUE(overlay().Watch());
   world.Step(1);
-  EXPECT_EQ(Events(), "r:loaded r:opening r:reward(10 coins) r:closed");
+  EXPECT_EQ(Events(), "r:loaded r:opening r:reward(10 credits) r:closed");
 }
 
 TEST_F(AdNetworkTest, DestroyingAShowingInterstitialTakesItOffTheScreenSilently) {
