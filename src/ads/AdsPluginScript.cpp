@@ -446,8 +446,8 @@ void AdsPluginScript::willDisplayVideo(const std::string& location) {
 
 void AdsPluginScript::Describe(TypeInfo<AdsPluginScript>& t) {
   using S = AdsPluginScript;
-  t.field("showInterstitial", &S::showInterstitial, "always true")
-      .field("showRewardedVideo", &S::showRewardedVideo, "always true")
+  t.field("showInterstitial", &S::showInterstitial)
+      .field("showRewardedVideo", &S::showRewardedVideo)
       .method("InitializeMobileAds", &S::InitializeMobileAds)
       .method("RequestBanner", &S::RequestBannerNamed)
       .method("ShowBanner", &S::ShowBanner)

@@ -5,13 +5,12 @@
 namespace busline {
 
 void MedaitionSetting::Describe(TypeInfo<MedaitionSetting>& t) {
-  t.staticField("heronApId", &MedaitionSetting::heronApId, "application identifier")
-      .staticField("heronBannerAdId", &MedaitionSetting::heronBannerAdId, "banner and rectangle")
-      .staticField("heronIntertetitalAdId", &MedaitionSetting::heronIntertetitalAdId,
-                   "interstitial")
-      .staticField("heronRewardedAdId", &MedaitionSetting::heronRewardedAdId, "rewarded ad")
-      .staticField("heronNativeAdId", &MedaitionSetting::heronNativeAdId, "native ad")
-      .staticField("testAdDeviceId", &MedaitionSetting::testAdDeviceId, "test device");
+  t.staticField("heronApId", &MedaitionSetting::heronApId)
+      .staticField("heronBannerAdId", &MedaitionSetting::heronBannerAdId)
+      .staticField("heronIntertetitalAdId", &MedaitionSetting::heronIntertetitalAdId)
+      .staticField("heronRewardedAdId", &MedaitionSetting::heronRewardedAdId)
+      .staticField("heronNativeAdId", &MedaitionSetting::heronNativeAdId)
+      .staticField("testAdDeviceId", &MedaitionSetting::testAdDeviceId);
 }
 
 }  // namespace busline

@@ -9,7 +9,7 @@ void LevelManagerScript::Start() {
 }
 
 void LevelManagerScript::Describe(TypeInfo<LevelManagerScript>& t) {
-  t.field("LevelParent", &LevelManagerScript::LevelParent, "found by the name \"Levels\"");
+  t.field("LevelParent", &LevelManagerScript::LevelParent);
 }
 
 }  // namespace busline

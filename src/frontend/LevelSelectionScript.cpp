@@ -69,11 +69,11 @@ Routine LevelSelectionScript::WaitforLoadBusSelection() {
 
 void LevelSelectionScript::Describe(TypeInfo<LevelSelectionScript>& t) {
   using S = LevelSelectionScript;
-  t.field("LevelsBtns", &S::LevelsBtns, "level i + 1 at index i; first child: lock marker")
+  t.field("LevelsBtns", &S::LevelsBtns)
       .field("Loading", &S::Loading)
-      .field("slider", &S::slider, "Slider, range 0..100")
+      .field("slider", &S::slider)
       .field("lockdialog", &S::lockdialog)
-      .field("totalLevels", &S::totalLevels, "read from the store at Start")
+      .field("totalLevels", &S::totalLevels)
       .method("LevelButtonClicked", &S::LevelButtonClicked)
       .method("LoadBusSelection", &S::LoadBusSelection)
       .method("SelectButtonClicked", &S::SelectButtonClicked)

@@ -29,7 +29,7 @@ void MainMenuAnimationScript::Describe(TypeInfo<MainMenuAnimationScript>& t) {
       .field("img2", &S::img2)
       .field("img3", &S::img3)
       .field("img4", &S::img4)
-      .field("currentImg", &S::currentImg, "1..4")
+      .field("currentImg", &S::currentImg, Limits::Between(1, 4))
       .method("playAnimation", &S::playAnimation)
       .method("HideAll", &S::HideAll);
 }

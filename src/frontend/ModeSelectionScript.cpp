@@ -40,7 +40,7 @@ Routine ModeSelectionScript::WaitforStuntMode() {
 void ModeSelectionScript::Describe(TypeInfo<ModeSelectionScript>& t) {
   using S = ModeSelectionScript;
   t.field("Loading", &S::Loading)
-      .field("slider", &S::slider, "Slider, range 0..100")
+      .field("slider", &S::slider)
       .method("cityStuntMode", &S::cityStuntMode)
       .method("StuntMode", &S::StuntMode)
       .method("backbuttonclicked", &S::backbuttonclicked);

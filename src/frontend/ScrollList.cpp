@@ -18,9 +18,9 @@ void ScrollList::Scroll(PointerEventData drag) {
 }
 
 void ScrollList::Describe(TypeInfo<ScrollList>& t) {
-  t.field("content", &ScrollList::content, "RectTransform")
-      .field("minX", &ScrollList::minX, "reference pixels")
-      .field("maxX", &ScrollList::maxX, "reference pixels")
+  t.field("content", &ScrollList::content)
+      .field("minX", &ScrollList::minX, Limits::Unit("px"))
+      .field("maxX", &ScrollList::maxX, Limits::Unit("px"))
       .method("Scroll", &ScrollList::Scroll);
 }
 

@@ -16,7 +16,7 @@ void Arrow::Update() {
 
 void Arrow::Describe(TypeInfo<Arrow>& t) {
   t.field("quadObject", &Arrow::quadObject)
-      .field("scrollSpeed", &Arrow::scrollSpeed, "texture widths per second");
+      .field("scrollSpeed", &Arrow::scrollSpeed, Limits::Unit("widths/s"));
 }
 
 }  // namespace busline

@@ -154,7 +154,7 @@ void GameplayScript::Describe(TypeInfo<GameplayScript>& t) {
       .staticField("isGameStarted", &GameplayScript::isGameStarted)
       .staticField("isGameComplete", &GameplayScript::isGameComplete)
       .field("TimeText", &GameplayScript::TimeText)
-      .field("LevelTime", &GameplayScript::LevelTime, "seconds")
+      .field("LevelTime", &GameplayScript::LevelTime, Limits::Unit("s"))
       .field("GameCompleteDialog", &GameplayScript::GameCompleteDialog)
       .field("GameFailDialog", &GameplayScript::GameFailDialog)
       .field("RewardText", &GameplayScript::RewardText)

@@ -85,9 +85,9 @@ void SteeringWheel::Update() {
 
 void SteeringWheel::Describe(TypeInfo<SteeringWheel>& t) {
   t.field("UI_Element", &SteeringWheel::UI_Element)
-      .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle, "degrees")
-      .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed, "degrees per second")
-      .field("wheelAngle", &SteeringWheel::wheelAngle, "degrees")
+      .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle, Limits::Unit("deg"))
+      .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed, Limits::Unit("deg/s"))
+      .field("wheelAngle", &SteeringWheel::wheelAngle, Limits::Unit("deg"))
       .field("InputController", &SteeringWheel::InputController)
       .method("PressEvent", &SteeringWheel::PressEvent)
       .method("DragEvent", &SteeringWheel::DragEvent)

@@ -43,9 +43,9 @@ void VehicleTouchInput::ComputeInputs(VehicleController& bus) {
 
 void VehicleTouchInput::Describe(TypeInfo<VehicleTouchInput>& t) {
   t.base<VehicleInput>()
-      .field("MyRaceInput", &VehicleTouchInput::MyRaceInput, "-1 .. 1")
-      .field("MySteerInput", &VehicleTouchInput::MySteerInput, "-1 .. 1")
-      .field("myhandbrakeinput", &VehicleTouchInput::myhandbrakeinput, "0 .. 1")
+      .field("MyRaceInput", &VehicleTouchInput::MyRaceInput, Limits::Between(-1, 1))
+      .field("MySteerInput", &VehicleTouchInput::MySteerInput, Limits::Between(-1, 1))
+      .field("myhandbrakeinput", &VehicleTouchInput::myhandbrakeinput, Limits::Between(0, 1))
       .method("SetRaceInput", &VehicleTouchInput::SetRaceInput)
       .method("SetSteerInput", &VehicleTouchInput::SetSteerInput);
 }

@@ -33,7 +33,7 @@ std::string ScreenShotScript::FileName(int number) {
 
 void ScreenShotScript::Describe(TypeInfo<ScreenShotScript>& t) {
   t.field("imageName", &ScreenShotScript::imageName)
-      .field("resolutionX", &ScreenShotScript::resolutionX, "times the screen is enlarged, 1..8");
+      .field("resolutionX", &ScreenShotScript::resolutionX, Limits::Between(1, ScreenCapture::kMaxScale));
 }
 
 }  // namespace busline

@@ -1,7 +1,6 @@
 #include "state/StateTypes.h"
 
 #include "platform/core/TypeInfo.h"
-#include "platform/services/ScreenCapture.h"
 #include "state/GameConstants.h"
 #include "state/ScreenShotScript.h"
 
@@ -16,19 +15,11 @@ struct GameConstantsInfo {
   }
 };
 
-// A larger factor of a big screen would be gigabytes of pixels.
-bool ScaleInRange(ScreenShotScript& s, std::string& error) {
-  if (s.resolutionX >= 1 && s.resolutionX <= ScreenCapture::kMaxScale) return true;
-  error = "expected 1 to " + std::to_string(ScreenCapture::kMaxScale) + " but found " +
-          std::to_string(s.resolutionX);
-  return false;
-}
 }  // namespace
 
 void RegisterStateTypes(TypeRegistry& registry) {
   registry.Register<GameConstantsInfo>("GameConstants");
-  AfterLoad<ScreenShotScript>(registry.Register<ScreenShotScript>("ScreenShotScript"),
-                              "resolutionX", ScaleInRange);
+  registry.Register<ScreenShotScript>("ScreenShotScript");
 }
 
 }  // namespace busline

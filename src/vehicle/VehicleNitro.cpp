@@ -127,10 +127,10 @@ void VehicleNitro::NitroButtonClickedUp1() {
 
 void VehicleNitro::Describe(TypeInfo<VehicleNitro>& t) {
   t.field("mode", &VehicleNitro::mode)
-      .field("value", &VehicleNitro::value, "m/s^2 (Acceleration) or m/s (Impulse)")
-      .field("maxVelocity", &VehicleNitro::maxVelocity, "m/s")
-      .field("startLook", &VehicleNitro::startLook, "degrees")
-      .field("EndLook", &VehicleNitro::EndLook, "degrees")
+      .field("value", &VehicleNitro::value)
+      .field("maxVelocity", &VehicleNitro::maxVelocity, Limits::Unit("m/s"))
+      .field("startLook", &VehicleNitro::startLook, Limits::Unit("deg"))
+      .field("EndLook", &VehicleNitro::EndLook, Limits::Unit("deg"))
       .field("nitrobar", &VehicleNitro::nitrobar)
       .field("Car1AfterBurner1", &VehicleNitro::Car1AfterBurner1)
       .field("Car1AfterBurner2", &VehicleNitro::Car1AfterBurner2)

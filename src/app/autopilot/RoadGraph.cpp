@@ -26,10 +26,10 @@ std::string RoadGraph::Problems() const {
 }
 
 void RoadGraph::Describe(TypeInfo<RoadGraph>& t) {
-  t.field("nodes", &RoadGraph::nodes, "metres, city space, on the road surface")
-      .field("edges", &RoadGraph::edges, "node numbers in pairs")
-      .field("laneOffset", &RoadGraph::laneOffset, "metres, lane centre left of the centre line")
-      .field("roadWidth", &RoadGraph::roadWidth, "metres, kerb to kerb");
+  t.field("nodes", &RoadGraph::nodes, Limits::Unit("m"))
+      .field("edges", &RoadGraph::edges)
+      .field("laneOffset", &RoadGraph::laneOffset, Limits::Unit("m"))
+      .field("roadWidth", &RoadGraph::roadWidth, Limits::Above(0, "m"));
 }
 
 }  // namespace busline

@@ -11,7 +11,7 @@ void AudioListener::SetVolume(float volume) {
 }
 
 void AudioListener::Describe(TypeInfo<AudioListener>& t) {
-  t.staticField("volume", &AudioListener::volume_, "master volume, 0..1, default 1");
+  t.staticField("volume", &AudioListener::volume_, Limits::Between(0, 1));
 }
 
 }  // namespace busline

@@ -91,11 +91,11 @@ AudioBackend* AudioSource::Backend() const {
 }
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip, "clip name of ClipLibrary; empty plays nothing")
-      .field("playOnAwake", &AudioSource::playOnAwake, "play whenever enabled; default false")
-      .field("loop", &AudioSource::loop, "repeat until stopped; default false")
-      .field("volume", &AudioSource::volume, "0..1, default 1")
-      .field("pitch", &AudioSource::pitch, "playback rate, 0.25..4, default 1")
+  t.field("clip", &AudioSource::clip)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("loop", &AudioSource::loop)
+      .field("volume", &AudioSource::volume, Limits::Between(0, 1))
+      .field("pitch", &AudioSource::pitch, Limits::Between(0.25, 4))
       .method("Play", &AudioSource::Play)
       .method("Stop", &AudioSource::Stop)
       .method("Pause", &AudioSource::Pause)

@@ -41,6 +41,32 @@ struct HasEnumNames : std::false_type {};
 template <class E>
 struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_type {};
 
+// The element type of an array field; the type itself otherwise.
+template <class F>
+struct ElementOf {
+  using type = F;
+};
+template <class F>
+  requires(requires { typename F::value_type; } && !std::is_same_v<F, std::string>)
+struct ElementOf<F> {
+  using type = typename F::value_type;
+};
+
+// Kinds a numeric range applies to.
+template <class F>
+struct HasRange
+    : std::bool_constant<std::is_same_v<F, int> || std::is_same_v<F, float> ||
+                         std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3>> {};
+
+template <class F>
+bool CheckLimits(const Limits& limits, const F& value, std::string& error) {
+  if constexpr (HasRange<F>::value) {
+    return limits.Check(value, error);
+  } else {
+    return true;
+  }
+}
+
 }  // namespace type_internal
 
 // How one kind of field loads from scene data and reads back as a Value.
@@ -129,30 +155,30 @@ struct FieldTraits<Color> {
   static Value Read(const Color& f) { return f; }
 };
 
+// Enums load by name or by number, and refuse anything that is not one of their names.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static_assert(type_internal::HasEnumNames<E>::value, "an enum field needs its EnumNames");
   static constexpr FieldKind kind = FieldKind::Enum;
   static bool Load(E& f, const nlohmann::json& j, LoadContext&, std::string& e) {
-    if constexpr (type_internal::HasEnumNames<E>::value) {
-      if (j.is_string()) {
-        const auto& names = EnumNames<E>::names;
-        for (size_t i = 0; i < names.size(); ++i) {
-          if (names[i] == j.get<std::string>()) {
-            f = static_cast<E>(i);
-            return true;
-          }
-        }
-        e = "expected one of";
-        for (auto n : names)
-          e += " " + std::string(n);
-        e += ", found " + type_internal::Describe(j);
-        return false;
+    const auto& names = EnumNames<E>::names;
+    for (size_t i = 0; j.is_string() && i < names.size(); ++i) {
+      if (names[i] == j.get<std::string>()) {
+        f = static_cast<E>(i);
+        return true;
       }
     }
-    int v = 0;
-    if (!type_internal::LoadInt(j, v, e)) return false;
-    f = static_cast<E>(v);
-    return true;
+    int v = -1;
+    if (!j.is_string() && !type_internal::LoadInt(j, v, e)) return false;
+    if (v >= 0 && static_cast<size_t>(v) < names.size()) {
+      f = static_cast<E>(v);
+      return true;
+    }
+    e = "expected one of";
+    for (auto n : names)
+      e += " " + std::string(n);
+    e += ", found " + type_internal::Describe(j);
+    return false;
   }
   static Value Read(const E& f) { return static_cast<int>(f); }
 };
@@ -236,10 +262,13 @@ class TypeInfo {
   template <class B>
   TypeInfo& base();
 
+  // A field a scene sets and a script reads, with what values it takes (Limits.h):
+  //   .field("mass", &Rigidbody::mass, Limits::Above(0, "kg"))
+  // The loader refuses a value outside the limits; nothing else checks them again.
   template <class F>
-  TypeInfo& field(std::string name, F T::*member, std::string note = {});
+  TypeInfo& field(std::string name, F T::*member, Limits limits = {});
   template <class F>
-  TypeInfo& staticField(std::string name, F* variable, std::string note = {});
+  TypeInfo& staticField(std::string name, F* variable, Limits limits = {});
 
   template <class R>
   TypeInfo& method(std::string name, R (T::*fn)());
@@ -247,6 +276,8 @@ class TypeInfo {
   TypeInfo& method(std::string name, R (T::*fn)(A));
 
  private:
+  template <class F>
+  void Add(FieldInfo info, std::function<F*(const Component*)> at);
   template <class F>
   static void FillLoaders(FieldInfo& info, std::function<F*(const Component*)> at);
   TypeDesc& desc_;
@@ -288,7 +319,8 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
     using E = typename F::value_type;
     info.kind = FieldTraits<E>::kind;
     info.isArray = true;
-    info.load = [at](Component* c, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
+    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j,
+                                           LoadContext& ctx, std::string& e) {
       if (!j.is_array()) {
         e = "expected an array, found " + type_internal::Describe(j);
         return false;
@@ -298,7 +330,8 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
       f.resize(j.size());
       for (size_t i = 0; i < j.size(); ++i) {
         ctx.PushIndex(i);
-        const bool ok = FieldTraits<E>::Load(f[i], j[i], ctx, e);
+        const bool ok = FieldTraits<E>::Load(f[i], j[i], ctx, e) &&
+                        type_internal::CheckLimits(limits, f[i], e);
         if (!ok) return false;  // the index stays on the site for the message
         ctx.PopIndex();
       }
@@ -315,8 +348,10 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
     }
   } else {
     info.kind = FieldTraits<F>::kind;
-    info.load = [at](Component* c, const nlohmann::json& j, LoadContext& ctx, std::string& e) {
-      return FieldTraits<F>::Load(*at(c), j, ctx, e);
+    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j,
+                                           LoadContext& ctx, std::string& e) {
+      F& f = *at(c);
+      return FieldTraits<F>::Load(f, j, ctx, e) && type_internal::CheckLimits(limits, f, e);
     };
     info.read = [at](const Component* c, int index) -> Value {
       if (index >= 0) return {};
@@ -328,27 +363,40 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
 
 template <class T>
 template <class F>
-TypeInfo<T>& TypeInfo<T>::field(std::string name, F T::*member, std::string note) {
+void TypeInfo<T>::Add(FieldInfo info, std::function<F*(const Component*)> at) {
+  using E = typename type_internal::ElementOf<F>::type;
+  if constexpr (std::is_enum_v<E>) {
+    for (auto n : EnumNames<E>::names)
+      info.limits.names.emplace_back(n);
+  }
+  if (info.limits.range != Limits::Range::Any && !type_internal::HasRange<E>::value) {
+    EngineFatal(desc_.name + "." + info.name + ": a range on a field that is not a number");
+  }
+  FillLoaders<F>(info, std::move(at));
+  desc_.fields.push_back(std::move(info));
+}
+
+template <class T>
+template <class F>
+TypeInfo<T>& TypeInfo<T>::field(std::string name, F T::*member, Limits limits) {
   static_assert(std::is_base_of_v<Component, T>, "instance fields belong to components");
   FieldInfo info;
   info.name = std::move(name);
-  info.note = std::move(note);
-  FillLoaders<F>(info, [member](const Component* c) {
+  info.limits = std::move(limits);
+  Add<F>(std::move(info), [member](const Component* c) {
     return &(static_cast<T*>(const_cast<Component*>(c))->*member);
   });
-  desc_.fields.push_back(std::move(info));
   return *this;
 }
 
 template <class T>
 template <class F>
-TypeInfo<T>& TypeInfo<T>::staticField(std::string name, F* variable, std::string note) {
+TypeInfo<T>& TypeInfo<T>::staticField(std::string name, F* variable, Limits limits) {
   FieldInfo info;
   info.name = std::move(name);
-  info.note = std::move(note);
+  info.limits = std::move(limits);
   info.isStatic = true;
-  FillLoaders<F>(info, [variable](const Component*) { return variable; });
-  desc_.fields.push_back(std::move(info));
+  Add<F>(std::move(info), [variable](const Component*) { return variable; });
   return *this;
 }
 
@@ -396,9 +444,10 @@ TypeDesc& TypeRegistry::Register(std::string name) {
   return added;
 }
 
-// Adds a check that runs right after a registered field loads from a scene: it may bring the
-// value into range, or refuse it with a message that the loader prefixes with the file and the
-// place. For checks a field kind cannot express; call it right after Register.
+// Adds a check that runs right after a registered field loads from a scene and passes its
+// limits: it refuses the value with a message that the loader prefixes with the file and the
+// place, and never mends it. For what limits cannot say (names unique within an array); call it
+// right after Register.
 template <class T>
 void AfterLoad(TypeDesc& type, std::string_view field,
                std::function<bool(T&, std::string& error)> check) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Limits.h"
 #include "platform/core/Value.h"
 
 namespace busline {
@@ -40,7 +41,7 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Int;  // of the element, for arrays
   bool isArray = false;
   bool isStatic = false;  // a run-wide static: the component argument is ignored
-  std::string note;       // unit, range or referenced type, for messages and docs
+  Limits limits;          // unit, range or enum names: enforced at load, listed in docs
   // Sets the field from scene data; false with `error` ("expected a number, found "fast"").
   std::function<bool(Component*, const nlohmann::json&, LoadContext&, std::string& error)> load;
   // The value, or element `index` of an array (index < 0: the whole non-array value).

@@ -6,7 +6,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/TypeInfo.h"
-#include "platform/physics/FieldReport.h"
 
 namespace busline {
 
@@ -15,8 +14,10 @@ constexpr float kMaxMargin = 0.04f;  // m, Bullet's usual box margin, kept insid
 }
 
 void BoxCollider::SetSize(Vector3 s) {
+  if (!(s.x > 0 && s.y > 0 && s.z > 0)) {
+    EngineFatal(gameObject().path() + ": BoxCollider.SetSize needs each side above 0");
+  }
   size = s;
-  CheckFields();
   ShapeChanged();
 }
 
@@ -42,22 +43,8 @@ Vector3 BoxCollider::InertiaPerKg(Vector3 scale) const {
   return Vector3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y) / 12.0f;
 }
 
-void BoxCollider::CheckFields() {
-  float* axes[] = {&size.x, &size.y, &size.z};
-  for (float* a : axes) {
-    if (std::isfinite(*a) && *a > 0) continue;
-    ReportBadField(
-        *this, "size",
-        "each side must be above 0, found " + FormatVector(size) + "; such sides are taken as 1");
-    for (float* b : axes) {
-      if (!(std::isfinite(*b) && *b > 0)) *b = 1;
-    }
-    return;
-  }
-}
-
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
-  t.base<Collider>().field("size", &BoxCollider::size, "metres per axis, each > 0");
+  t.base<Collider>().field("size", &BoxCollider::size, Limits::Above(0, "m"));
 }
 
 }  // namespace busline

@@ -18,7 +18,6 @@ class BoxCollider : public Collider {
   std::unique_ptr<btCollisionShape> CreateShape(Vector3 lossyScale) const override;
   float Volume(Vector3 lossyScale) const override;
   Vector3 InertiaPerKg(Vector3 lossyScale) const override;
-  void CheckFields() override;
   Vector3 Extents(Vector3 lossyScale) const;  // full size in metres
 };
 

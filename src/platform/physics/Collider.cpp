@@ -43,8 +43,8 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {
-  t.field("isTrigger", &Collider::isTrigger, "reports overlaps instead of colliding")
-      .field("center", &Collider::center, "metres, own axes");
+  t.field("isTrigger", &Collider::isTrigger)
+      .field("center", &Collider::center, Limits::Unit("m"));
 }
 
 }  // namespace busline

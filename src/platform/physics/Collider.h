@@ -64,8 +64,6 @@ class Collider : public Behaviour {
   virtual float Volume(Vector3 lossyScale) const = 0;  // m^3, shares the body's mass out
   // Principal moments of inertia of 1 kg of this shape about its centre, along its axes (m^2).
   virtual Vector3 InertiaPerKg(Vector3 lossyScale) const = 0;
-  // Reports bad field values (scene, object, field) and corrects them; called on joining.
-  virtual void CheckFields() {}
 
   PhysicsWorld* world_ = nullptr;                       // while joined
   physics_internal::ColliderRecord* record_ = nullptr;  // while joined

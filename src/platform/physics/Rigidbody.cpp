@@ -30,23 +30,6 @@ void Rigidbody::OnDisable() {
   if (world_) world_->RemoveBody(*this);
 }
 
-void Rigidbody::CheckFields() {
-  if (!(std::isfinite(mass) && mass > 0)) {
-    ReportBadField(*this, "mass", "must be above 0, found " + FormatNumber(mass) + "; using 1");
-    mass = 1;
-  }
-  for (auto [name, value] : {std::pair{"drag", &drag}, std::pair{"angularDrag", &angularDrag}}) {
-    if (std::isfinite(*value) && *value >= 0) continue;
-    ReportBadField(*this, name, "must be 0 or more, found " + FormatNumber(*value) + "; using 0");
-    *value = 0;
-  }
-  const Vector3& c = centerOfMass;
-  if (!(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z))) {
-    ReportBadField(*this, "centerOfMass", "must be finite; using (0, 0, 0)");
-    centerOfMass = Vector3::zero();
-  }
-}
-
 Vector3 Rigidbody::velocity() const {
   return record_ ? FromBt(record_->body->getLinearVelocity()) : Vector3{};
 }
@@ -155,8 +138,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetMass(float kilograms) {
+  if (!(kilograms > 0)) EngineFatal(gameObject().path() + ": Rigidbody.SetMass needs a mass above 0");
   mass = kilograms;
-  CheckFields();
   if (world_) world_->ApplyBodyKind(*this, false);
 }
 
@@ -171,12 +154,12 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
-  t.field("mass", &Rigidbody::mass, "kg, > 0")
+  t.field("mass", &Rigidbody::mass, Limits::Above(0, "kg"))
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("useGravity", &Rigidbody::useGravity)
-      .field("drag", &Rigidbody::drag, "1/s, >= 0")
-      .field("angularDrag", &Rigidbody::angularDrag, "1/s, >= 0")
-      .field("centerOfMass", &Rigidbody::centerOfMass, "metres, own axes")
+      .field("drag", &Rigidbody::drag, Limits::AtLeast(0, "1/s"))
+      .field("angularDrag", &Rigidbody::angularDrag, Limits::AtLeast(0, "1/s"))
+      .field("centerOfMass", &Rigidbody::centerOfMass, Limits::Unit("m"))
       .method("SetKinematic", &Rigidbody::SetKinematic);
 }
 

@@ -86,8 +86,6 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   friend struct BulletAccess;
-  void CheckFields();
-
   PhysicsWorld* world_ = nullptr;                   // while joined
   physics_internal::BodyRecord* record_ = nullptr;  // while joined
 };

@@ -180,7 +180,6 @@ void PhysicsWorld::Impl::ResolveTopology() {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (rb.record_) return;
-  rb.CheckFields();
   Impl& m = *impl_;
   auto b = std::make_unique<BodyRecord>();
   b->owner = &rb;
@@ -266,7 +265,6 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.record_) return;
-  c.CheckFields();
   Impl& m = *impl_;
   auto r = std::make_unique<ColliderRecord>();
   r->owner = &c;

@@ -48,9 +48,6 @@ class WheelCollider : public Behaviour {
     compression_ = compression;
     load_ = load;
   }
-  // Reports bad fields (scene, object, field) and corrects them.
-  void CheckFields();
-
   static void Describe(TypeInfo<WheelCollider>& t);
 
  private:

@@ -96,9 +96,9 @@ void Animator::ReportUnknown(std::string_view name) const {
 }
 
 void Animator::Describe(TypeInfo<Animator>& t) {
-  t.field("parameters", &Animator::parameters, "[{name, default}], names unique")
-      .field("states", &Animator::states, "[{name, when}], the first that holds is current")
-      .field("speed", &Animator::speed, "0 and up; default 1");
+  t.field("parameters", &Animator::parameters)
+      .field("states", &Animator::states)
+      .field("speed", &Animator::speed, Limits::AtLeast(0));
 }
 
 }  // namespace busline

@@ -107,12 +107,12 @@ void Camera::Awake() {
 }
 
 void Camera::Describe(TypeInfo<Camera>& t) {
-  t.field("fieldOfView", &Camera::fieldOfView_, "degrees, 1..179 (clamped); default 60")
-      .field("nearClip", &Camera::nearClip, "metres, above 0; default 0.3")
-      .field("farClip", &Camera::farClip, "metres, above nearClip; default 1000")
+  t.field("fieldOfView", &Camera::fieldOfView_, Limits::Between(1, 179, "deg"))
+      .field("nearClip", &Camera::nearClip, Limits::Above(0, "m"))
+      .field("farClip", &Camera::farClip, Limits::Above(0, "m"))
       .field("clearColor", &Camera::clearColor)
-      .field("fogStart", &Camera::fogStart, "metres; default 60")
-      .field("fogEnd", &Camera::fogEnd, "metres; at or below fogStart no fog; default 450")
+      .field("fogStart", &Camera::fogStart, Limits::Unit("m"))
+      .field("fogEnd", &Camera::fogEnd, Limits::Unit("m"))
       .method("SetFieldOfView", &Camera::SetFieldOfView);
 }
 

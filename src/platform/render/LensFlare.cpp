@@ -5,7 +5,7 @@
 namespace busline {
 
 void LensFlare::Describe(TypeInfo<LensFlare>& t) {
-  t.field("brightness", &LensFlare::brightness, "0 and up; default 1")
+  t.field("brightness", &LensFlare::brightness, Limits::AtLeast(0))
       .field("color", &LensFlare::color);
 }
 

@@ -5,10 +5,10 @@
 namespace busline {
 
 void Light::Describe(TypeInfo<Light>& t) {
-  t.field("lightType", &Light::lightType, "Directional or Point")
+  t.field("lightType", &Light::lightType)
       .field("color", &Light::color)
-      .field("intensity", &Light::intensity, "0 and up; default 1")
-      .field("range", &Light::range, "metres, above 0; default 10");
+      .field("intensity", &Light::intensity, Limits::AtLeast(0))
+      .field("range", &Light::range, Limits::Above(0, "m"));
 }
 
 }  // namespace busline

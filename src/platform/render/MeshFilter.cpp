@@ -5,7 +5,7 @@
 namespace busline {
 
 void MeshFilter::Describe(TypeInfo<MeshFilter>& t) {
-  t.field("mesh", &MeshFilter::mesh, "Box, Cylinder, Plane, Quad or Sphere");
+  t.field("mesh", &MeshFilter::mesh);
 }
 
 }  // namespace busline

@@ -11,7 +11,7 @@ float Canvas::ScaleFactor(Vector2 screenSize) {
 }
 
 void Canvas::Describe(TypeInfo<Canvas>& t) {
-  t.field("sortingOrder", &Canvas::sortingOrder, "higher is on top");
+  t.field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace busline

@@ -5,7 +5,7 @@
 namespace busline {
 
 void CanvasGroup::Describe(TypeInfo<CanvasGroup>& t) {
-  t.field("alpha", &CanvasGroup::alpha, "0..1, clamped")
+  t.field("alpha", &CanvasGroup::alpha, Limits::Between(0, 1))
       .field("interactable", &CanvasGroup::interactable)
       .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }

@@ -10,12 +10,12 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Describe(TypeInfo<Image>& t) {
-  t.field("sprite", &Image::sprite, "sprite name")
+  t.field("sprite", &Image::sprite)
       .field("color", &Image::color)
       .field("fillMethod", &Image::fillMethod)
       .field("raycastTarget", &Image::raycastTarget)
       .field("preserveAspect", &Image::preserveAspect)
-      .field("fillAmount", &Image::fillAmount_, "0..1, clamped")
+      .field("fillAmount", &Image::fillAmount_, Limits::Between(0, 1))
       .method("SetFillAmount", &Image::SetFillAmount)
       .method("SetSprite", &Image::SetSprite);
 }

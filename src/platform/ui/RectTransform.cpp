@@ -22,11 +22,11 @@ Rect RectTransform::LayoutIn(const Rect& parent, float scale) const {
 }
 
 void RectTransform::Describe(TypeInfo<RectTransform>& t) {
-  t.field("anchorMin", &RectTransform::anchorMin, "fractions of the parent rect")
-      .field("anchorMax", &RectTransform::anchorMax, "fractions of the parent rect")
-      .field("pivot", &RectTransform::pivot, "fractions of the own rect")
-      .field("anchoredPosition", &RectTransform::anchoredPosition, "reference pixels")
-      .field("sizeDelta", &RectTransform::sizeDelta, "reference pixels");
+  t.field("anchorMin", &RectTransform::anchorMin)
+      .field("anchorMax", &RectTransform::anchorMax)
+      .field("pivot", &RectTransform::pivot)
+      .field("anchoredPosition", &RectTransform::anchoredPosition, Limits::Unit("px"))
+      .field("sizeDelta", &RectTransform::sizeDelta, Limits::Unit("px"));
 }
 
 }  // namespace busline

@@ -50,8 +50,8 @@ void Slider::Describe(TypeInfo<Slider>& t) {
   t.field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("wholeNumbers", &Slider::wholeNumbers)
-      .field("fillRect", &Slider::fillRect, "RectTransform, optional")
-      .field("value", &Slider::value_, "clamped to minValue..maxValue")
+      .field("fillRect", &Slider::fillRect)
+      .field("value", &Slider::value_)
       .method("SetValue", &Slider::SetValue);
 }
 

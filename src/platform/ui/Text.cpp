@@ -6,7 +6,7 @@ namespace busline {
 
 void Text::Describe(TypeInfo<Text>& t) {
   t.field("text", &Text::text)
-      .field("fontSize", &Text::fontSize, "reference pixels, at least 1")
+      .field("fontSize", &Text::fontSize, Limits::AtLeast(1, "px"))
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("raycastTarget", &Text::raycastTarget);

@@ -98,9 +98,9 @@ void VirtualJoystick::MoveHandle(Vector2 offset) {
 }
 
 void VirtualJoystick::Describe(TypeInfo<VirtualJoystick>& t) {
-  t.field("handleRange", &VirtualJoystick::handleRange, "reference pixels, > 0")
-      .field("deadZone", &VirtualJoystick::deadZone, "0 .. 1 of handleRange")
-      .field("handle", &VirtualJoystick::handle, "RectTransform, optional")
+  t.field("handleRange", &VirtualJoystick::handleRange, Limits::Above(0, "px"))
+      .field("deadZone", &VirtualJoystick::deadZone, Limits::Between(0, 1))
+      .field("handle", &VirtualJoystick::handle)
       .method("OnPointerDown", &VirtualJoystick::OnPointerDown)
       .method("OnDrag", &VirtualJoystick::OnDrag)
       .method("OnPointerUp", &VirtualJoystick::OnPointerUp);

@@ -119,20 +119,20 @@ void FollowCameraController::Place(const Transform& t, float dt, bool snap) {
 }
 
 void FollowCameraController::Describe(TypeInfo<FollowCameraController>& t) {
-  t.field("view", &FollowCameraController::view, "Fixed, SmoothFollow, Orbit (0, 1, 2)")
+  t.field("view", &FollowCameraController::view)
       .field("target", &FollowCameraController::target)
       .field("followVelocity", &FollowCameraController::followVelocity)
-      .field("smoothFollowDistance", &FollowCameraController::smoothFollowDistance, "m")
-      .field("smoothFollowHeight", &FollowCameraController::smoothFollowHeight, "m")
-      .field("lookAtHeight", &FollowCameraController::lookAtHeight, "m")
-      .field("heightDamping", &FollowCameraController::heightDamping, "1/s")
-      .field("rotationDamping", &FollowCameraController::rotationDamping, "1/s")
-      .field("orbitDistance", &FollowCameraController::orbitDistance, "m")
-      .field("orbitHeight", &FollowCameraController::orbitHeight, "m")
-      .field("orbitSpeed", &FollowCameraController::orbitSpeed, "deg/s")
-      .field("fixedOffset", &FollowCameraController::fixedOffset, "m, target's axes")
-      .field("fixedEuler", &FollowCameraController::fixedEuler, "degrees")
-      .field("viewKey", &FollowCameraController::viewKey, "key name, empty for none")
+      .field("smoothFollowDistance", &FollowCameraController::smoothFollowDistance, Limits::Unit("m"))
+      .field("smoothFollowHeight", &FollowCameraController::smoothFollowHeight, Limits::Unit("m"))
+      .field("lookAtHeight", &FollowCameraController::lookAtHeight, Limits::Unit("m"))
+      .field("heightDamping", &FollowCameraController::heightDamping, Limits::Unit("1/s"))
+      .field("rotationDamping", &FollowCameraController::rotationDamping, Limits::Unit("1/s"))
+      .field("orbitDistance", &FollowCameraController::orbitDistance, Limits::Unit("m"))
+      .field("orbitHeight", &FollowCameraController::orbitHeight, Limits::Unit("m"))
+      .field("orbitSpeed", &FollowCameraController::orbitSpeed, Limits::Unit("deg/s"))
+      .field("fixedOffset", &FollowCameraController::fixedOffset, Limits::Unit("m"))
+      .field("fixedEuler", &FollowCameraController::fixedEuler, Limits::Unit("deg"))
+      .field("viewKey", &FollowCameraController::viewKey)
       .method("SetView", &FollowCameraController::SetView)
       .method("NextView", &FollowCameraController::NextView);
 }

@@ -10,7 +10,6 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BulletAccess.h"
-#include "platform/physics/FieldReport.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicles/VehicleDamage.h"
@@ -89,7 +88,6 @@ VehicleController::~VehicleController() {
 }
 
 void VehicleController::OnEnable() {
-  CheckFields();
   world_ = PhysicsWorld::Find();
   if (world_) world_->AddStepListener(this);
 }
@@ -103,52 +101,6 @@ void VehicleController::OnDisable() {
 void VehicleController::OnPhysicsWorldGone() {
   world_ = nullptr;
   vehicle_.reset();
-}
-
-void VehicleController::CheckFields() {
-  struct Check {
-    const char* name;
-    float* value;
-    float low;
-    bool lowIncluded;
-    float fallback;
-  };
-  const Check checks[] = {
-      {"maxEngineForce", &maxEngineForce, 0, false, 34000},
-      {"enginePower", &enginePower, 0, false, 125000},
-      {"topSpeed", &topSpeed, 0, false, 80},
-      {"maxReverseSpeed", &maxReverseSpeed, 0, false, 15},
-      {"governorBand", &governorBand, 0, false, 2},
-      {"brakeForce", &brakeForce, 0, true, 72000},
-      {"handbrakeForce", &handbrakeForce, 0, true, 40000},
-      {"steerSpeed", &steerSpeed, 0, false, 1.2f},
-      {"dragCoefficient", &dragCoefficient, 0, true, 0.7f},
-      {"frontalArea", &frontalArea, 0, true, 7.5f},
-      {"rollingResistance", &rollingResistance, 0, true, 0.008f},
-      {"suspensionStiffness", &suspensionStiffness, 0, false, 15},
-      {"suspensionDamping", &suspensionDamping, 0, true, 2.0f},
-      {"suspensionCompression", &suspensionCompression, 0, true, 2.4f},
-      {"maxSuspensionForce", &maxSuspensionForce, 0, false, 5e5f},
-      {"frictionSlip", &frictionSlip, 0, false, 0.9f},
-  };
-  for (const Check& c : checks) {
-    const float v = *c.value;
-    if (std::isfinite(v) && (c.lowIncluded ? v >= c.low : v > c.low)) continue;
-    ReportBadField(*this, c.name,
-                   std::string(c.lowIncluded ? "must be 0 or more" : "must be above 0") +
-                       ", found " + FormatNumber(v) + "; using " + FormatNumber(c.fallback));
-    *c.value = c.fallback;
-  }
-  if (!(std::isfinite(steerLock) && steerLock >= 0 && steerLock <= 1.2f)) {
-    ReportBadField(*this, "steerLock",
-                   "must be 0 to 1.2 rad, found " + FormatNumber(steerLock) + "; using 0.75");
-    steerLock = 0.75f;
-  }
-  if (!(std::isfinite(rollInfluence) && rollInfluence >= 0 && rollInfluence <= 1)) {
-    ReportBadField(*this, "rollInfluence",
-                   "must be 0 to 1, found " + FormatNumber(rollInfluence) + "; using 0.75");
-    rollInfluence = 0.75f;
-  }
 }
 
 void VehicleController::SetInputs(float steer, float throttle, float brake, float handbrake) {
@@ -213,7 +165,6 @@ bool VehicleController::EnsureVehicle(Rigidbody& rb) {
   const Quaternion inverse = own.rotation().inverse();
   for (const Ref<WheelCollider>& ref : wheels_) {
     WheelCollider& w = *ref.Peek();
-    w.CheckFields();
     if (!w.hasMount()) w.SetMount(inverse * (w.transform().position() - own.position()));
     // Bullet's chassis frame is the centre of mass, along the object's axes; its axle points
     // left so that the wheel's forward is +z.
@@ -339,28 +290,28 @@ void VehicleController::AfterPhysicsStep(float dt) {
 }
 
 void VehicleController::Describe(TypeInfo<VehicleController>& t) {
-  t.field("steerInput", &VehicleController::steerInput, "-1 .. 1")
-      .field("throttleInput", &VehicleController::throttleInput, "-1 .. 1")
-      .field("brakeInput", &VehicleController::brakeInput, "0 .. 1")
-      .field("handbrakeInput", &VehicleController::handbrakeInput, "0 .. 1")
-      .field("maxEngineForce", &VehicleController::maxEngineForce, "N, > 0")
-      .field("enginePower", &VehicleController::enginePower, "W, > 0")
-      .field("topSpeed", &VehicleController::topSpeed, "km/h, > 0")
-      .field("maxReverseSpeed", &VehicleController::maxReverseSpeed, "km/h, > 0")
-      .field("governorBand", &VehicleController::governorBand, "km/h, > 0")
-      .field("brakeForce", &VehicleController::brakeForce, "N, >= 0")
-      .field("handbrakeForce", &VehicleController::handbrakeForce, "N, >= 0")
-      .field("steerLock", &VehicleController::steerLock, "rad, 0 .. 1.2")
-      .field("steerSpeed", &VehicleController::steerSpeed, "rad/s, > 0")
-      .field("dragCoefficient", &VehicleController::dragCoefficient, ">= 0")
-      .field("frontalArea", &VehicleController::frontalArea, "m^2, >= 0")
-      .field("rollingResistance", &VehicleController::rollingResistance, ">= 0")
-      .field("suspensionStiffness", &VehicleController::suspensionStiffness, "1/s^2, > 0")
-      .field("suspensionDamping", &VehicleController::suspensionDamping, "1/s, >= 0")
-      .field("suspensionCompression", &VehicleController::suspensionCompression, "1/s, >= 0")
-      .field("maxSuspensionForce", &VehicleController::maxSuspensionForce, "N, > 0")
-      .field("frictionSlip", &VehicleController::frictionSlip, "> 0")
-      .field("rollInfluence", &VehicleController::rollInfluence, "0 .. 1")
+  t.field("steerInput", &VehicleController::steerInput, Limits::Between(-1, 1))
+      .field("throttleInput", &VehicleController::throttleInput, Limits::Between(-1, 1))
+      .field("brakeInput", &VehicleController::brakeInput, Limits::Between(0, 1))
+      .field("handbrakeInput", &VehicleController::handbrakeInput, Limits::Between(0, 1))
+      .field("maxEngineForce", &VehicleController::maxEngineForce, Limits::Above(0, "N"))
+      .field("enginePower", &VehicleController::enginePower, Limits::Above(0, "W"))
+      .field("topSpeed", &VehicleController::topSpeed, Limits::Above(0, "km/h"))
+      .field("maxReverseSpeed", &VehicleController::maxReverseSpeed, Limits::Above(0, "km/h"))
+      .field("governorBand", &VehicleController::governorBand, Limits::Above(0, "km/h"))
+      .field("brakeForce", &VehicleController::brakeForce, Limits::AtLeast(0, "N"))
+      .field("handbrakeForce", &VehicleController::handbrakeForce, Limits::AtLeast(0, "N"))
+      .field("steerLock", &VehicleController::steerLock, Limits::Between(0, 1.2, "rad"))
+      .field("steerSpeed", &VehicleController::steerSpeed, Limits::Above(0, "rad/s"))
+      .field("dragCoefficient", &VehicleController::dragCoefficient, Limits::AtLeast(0))
+      .field("frontalArea", &VehicleController::frontalArea, Limits::AtLeast(0, "m^2"))
+      .field("rollingResistance", &VehicleController::rollingResistance, Limits::AtLeast(0))
+      .field("suspensionStiffness", &VehicleController::suspensionStiffness, Limits::Above(0, "1/s^2"))
+      .field("suspensionDamping", &VehicleController::suspensionDamping, Limits::AtLeast(0, "1/s"))
+      .field("suspensionCompression", &VehicleController::suspensionCompression, Limits::AtLeast(0, "1/s"))
+      .field("maxSuspensionForce", &VehicleController::maxSuspensionForce, Limits::Above(0, "N"))
+      .field("frictionSlip", &VehicleController::frictionSlip, Limits::Above(0))
+      .field("rollInfluence", &VehicleController::rollInfluence, Limits::Between(0, 1))
       .field("cameraPivot", &VehicleController::cameraPivot)
       .method("SetControlsEnabled", &VehicleController::SetControlsEnabled);
 }

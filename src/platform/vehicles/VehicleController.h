@@ -103,7 +103,6 @@ class VehicleController : public Behaviour, public PhysicsStepListener {
   struct Vehicle;
   bool EnsureVehicle(Rigidbody& body);
   void Drive(Rigidbody& body, float dt, float speed);
-  void CheckFields();
 
   PhysicsWorld* world_ = nullptr;  // while listening
   std::unique_ptr<Vehicle> vehicle_;

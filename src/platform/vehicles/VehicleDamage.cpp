@@ -15,8 +15,8 @@ void VehicleDamage::OnCollisionEnter(Collision& c) {
 }
 
 void VehicleDamage::Describe(TypeInfo<VehicleDamage>& t) {
-  t.field("hardImpactSpeed", &VehicleDamage::hardImpactSpeed, "m/s, > 0")
-      .field("hardCollisions", &VehicleDamage::hardCollisions_, "state: count");
+  t.field("hardImpactSpeed", &VehicleDamage::hardImpactSpeed, Limits::Above(0, "m/s"))
+      .field("hardCollisions", &VehicleDamage::hardCollisions_);
 }
 
 }  // namespace busline

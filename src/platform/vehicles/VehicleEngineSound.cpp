@@ -45,14 +45,13 @@ void VehicleEngineSound::Update() {
 }
 
 void VehicleEngineSound::Describe(TypeInfo<VehicleEngineSound>& t) {
-  t.field("source", &VehicleEngineSound::source,
-          "looping AudioSource; null: the one on this object")
-      .field("idlePitch", &VehicleEngineSound::idlePitch, "pitch standing, default 0.8")
-      .field("topPitch", &VehicleEngineSound::topPitch, "pitch at top speed, default 1.8")
-      .field("throttlePitch", &VehicleEngineSound::throttlePitch, "added at full throttle")
-      .field("idleVolume", &VehicleEngineSound::idleVolume, "0..1, throttle off")
-      .field("fullVolume", &VehicleEngineSound::fullVolume, "0..1, full throttle")
-      .field("response", &VehicleEngineSound::response, "s, glide time constant");
+  t.field("source", &VehicleEngineSound::source)
+      .field("idlePitch", &VehicleEngineSound::idlePitch)
+      .field("topPitch", &VehicleEngineSound::topPitch)
+      .field("throttlePitch", &VehicleEngineSound::throttlePitch)
+      .field("idleVolume", &VehicleEngineSound::idleVolume, Limits::Between(0, 1))
+      .field("fullVolume", &VehicleEngineSound::fullVolume, Limits::Between(0, 1))
+      .field("response", &VehicleEngineSound::response, Limits::Unit("s"));
 }
 
 }  // namespace busline

@@ -42,12 +42,12 @@ void VehicleTelemetry::FixedUpdate() {
 }
 
 void VehicleTelemetry::Describe(TypeInfo<VehicleTelemetry>& t) {
-  t.field("idleRpm", &VehicleTelemetry::idleRpm, "rev/min")
-      .field("maxRpm", &VehicleTelemetry::maxRpm, "rev/min")
-      .field("gearTopSpeeds", &VehicleTelemetry::gearTopSpeeds, "km/h per gear, rising")
-      .field("speedKmh", &VehicleTelemetry::speedKmh_, "state: km/h, signed")
-      .field("rpm", &VehicleTelemetry::rpm_, "state: rev/min")
-      .field("gear", &VehicleTelemetry::gear_, "state: -1 reverse, 0 standing, 1.. forward");
+  t.field("idleRpm", &VehicleTelemetry::idleRpm, Limits::Unit("rev/min"))
+      .field("maxRpm", &VehicleTelemetry::maxRpm, Limits::Unit("rev/min"))
+      .field("gearTopSpeeds", &VehicleTelemetry::gearTopSpeeds, Limits::Unit("km/h"))
+      .field("speedKmh", &VehicleTelemetry::speedKmh_, Limits::Unit("km/h"))
+      .field("rpm", &VehicleTelemetry::rpm_, Limits::Unit("rev/min"))
+      .field("gear", &VehicleTelemetry::gear_);
 }
 
 }  // namespace busline

@@ -9,7 +9,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BulletAccess.h"
-#include "platform/physics/FieldReport.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 
@@ -30,30 +29,6 @@ WalkingCharacter::~WalkingCharacter() {
 }
 
 void WalkingCharacter::Awake() {
-  struct Check {
-    const char* name;
-    float* value;
-    float low, high;
-    bool lowIncluded;
-    float fallback;
-  };
-  const Check checks[] = {
-      {"moveSpeed", &moveSpeed, 0, INFINITY, true, 2.5f},
-      {"turnSpeed", &turnSpeed, 0, INFINITY, false, 540},
-      {"jumpSpeed", &jumpSpeed, 0, INFINITY, true, 4.5f},
-      {"crouchSpeedFactor", &crouchSpeedFactor, 0, 1, true, 0.5f},
-      {"groundCheckDistance", &groundCheckDistance, 0, INFINITY, false, 0.1f},
-  };
-  for (const Check& c : checks) {
-    const float v = *c.value;
-    if (std::isfinite(v) && (c.lowIncluded ? v >= c.low : v > c.low) && v <= c.high) continue;
-    const std::string range = c.high <= 1     ? "must be 0 to 1"
-                              : c.lowIncluded ? "must be 0 or more"
-                                              : "must be above 0";
-    ReportBadField(*this, c.name,
-                   range + ", found " + FormatNumber(v) + "; using " + FormatNumber(c.fallback));
-    *c.value = c.fallback;
-  }
   if (!animator) animator.Set(gameObject().GetComponentInChildren<Animator>(true));
 }
 
@@ -158,15 +133,15 @@ void WalkingCharacter::SetFlags() {
 }
 
 void WalkingCharacter::Describe(TypeInfo<WalkingCharacter>& t) {
-  t.field("moveSpeed", &WalkingCharacter::moveSpeed, "m/s at full stick, >= 0")
-      .field("turnSpeed", &WalkingCharacter::turnSpeed, "deg/s, > 0")
-      .field("jumpSpeed", &WalkingCharacter::jumpSpeed, "m/s, >= 0")
-      .field("crouchSpeedFactor", &WalkingCharacter::crouchSpeedFactor, "0 .. 1")
-      .field("groundCheckDistance", &WalkingCharacter::groundCheckDistance, "m, > 0")
-      .field("animator", &WalkingCharacter::animator, "Animator, optional")
-      .field("walkFlag", &WalkingCharacter::walkFlag, "bool flag name, empty for none")
-      .field("crouchFlag", &WalkingCharacter::crouchFlag, "bool flag name, empty for none")
-      .field("jumpFlag", &WalkingCharacter::jumpFlag, "bool flag name, empty for none");
+  t.field("moveSpeed", &WalkingCharacter::moveSpeed, Limits::AtLeast(0, "m/s"))
+      .field("turnSpeed", &WalkingCharacter::turnSpeed, Limits::Above(0, "deg/s"))
+      .field("jumpSpeed", &WalkingCharacter::jumpSpeed, Limits::AtLeast(0, "m/s"))
+      .field("crouchSpeedFactor", &WalkingCharacter::crouchSpeedFactor, Limits::Between(0, 1))
+      .field("groundCheckDistance", &WalkingCharacter::groundCheckDistance, Limits::Above(0, "m"))
+      .field("animator", &WalkingCharacter::animator)
+      .field("walkFlag", &WalkingCharacter::walkFlag)
+      .field("crouchFlag", &WalkingCharacter::crouchFlag)
+      .field("jumpFlag", &WalkingCharacter::jumpFlag);
 }
 
 }  // namespace busline

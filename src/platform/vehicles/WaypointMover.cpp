@@ -26,23 +26,6 @@ Quaternion Facing(Vector3 flatDirection) {
 }
 }  // namespace
 
-void WaypointMover::Awake() {
-  struct Check {
-    const char* name;
-    float* value;
-    float fallback;
-  };
-  const Check checks[] = {
-      {"speed", &speed, 2}, {"turnSpeed", &turnSpeed, 0}, {"reachDistance", &reachDistance, 0.1f}};
-  for (const Check& c : checks) {
-    if (std::isfinite(*c.value) && *c.value >= 0) continue;
-    ReportBadField(*this, c.name,
-                   "must be 0 or more, found " + FormatNumber(*c.value) + "; using " +
-                       FormatNumber(c.fallback));
-    *c.value = c.fallback;
-  }
-}
-
 void WaypointMover::Update() {
   Rigidbody* body = gameObject().GetComponent<Rigidbody>();
   if (!body) Advance(nullptr, Time::deltaTime());
@@ -150,12 +133,12 @@ void WaypointMover::Restart() {
 }
 
 void WaypointMover::Describe(TypeInfo<WaypointMover>& t) {
-  t.field("waypoints", &WaypointMover::waypoints, "transforms, in order")
-      .field("speed", &WaypointMover::speed, "m/s, >= 0")
+  t.field("waypoints", &WaypointMover::waypoints)
+      .field("speed", &WaypointMover::speed, Limits::AtLeast(0, "m/s"))
       .field("loop", &WaypointMover::loop)
       .field("faceMovement", &WaypointMover::faceMovement)
-      .field("turnSpeed", &WaypointMover::turnSpeed, "deg/s, >= 0; 0 turns at once")
-      .field("reachDistance", &WaypointMover::reachDistance, "m, >= 0")
+      .field("turnSpeed", &WaypointMover::turnSpeed, Limits::AtLeast(0, "deg/s"))
+      .field("reachDistance", &WaypointMover::reachDistance, Limits::AtLeast(0, "m"))
       .method("Pause", &WaypointMover::Pause)
       .method("Resume", &WaypointMover::Resume)
       .method("Restart", &WaypointMover::Restart);

@@ -35,8 +35,7 @@ class TypeInfo;
 //   way (see Collider).
 //
 // Two switches stop it, and neither resets the path: the Behaviour's `enabled` (a passenger
-// waits disabled until its door opens) and Pause/Resume (a traffic car held at a stop). A scene
-// value out of range is logged at Awake, naming the scene, object and field, and replaced.
+// waits disabled until its door opens) and Pause/Resume (a traffic car held at a stop).
 class WaypointMover : public Behaviour {
  public:
   std::vector<Ref<Transform>> waypoints;  // the path, in order; entries may be null
@@ -49,7 +48,6 @@ class WaypointMover : public Behaviour {
   // Raised after OnWaypointReached, once the frame's move has been applied.
   Event waypointReached;
 
-  void Awake() override;
   void Update() override;
   void FixedUpdate() override;
 

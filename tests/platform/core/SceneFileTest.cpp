@@ -77,9 +77,39 @@ class LoudKinds : public Kinds {
   }
 };
 
+// Fields with each kind of declared range, on ints, floats, a vector and an array.
+class Ranged : public Component {
+ public:
+  int lanes = 1;
+  int floor = 0;
+  int debt = 0;
+  int gear = 1;
+  float mass = 1;
+  float drag = 0;
+  float lean = 0;
+  float volume = 1;
+  Vector3 size{1, 1, 1};
+  std::vector<float> prices;
+  Mode mode = Mode::Fixed;
+  static void Describe(TypeInfo<Ranged>& t) {
+    t.field("lanes", &Ranged::lanes, Limits::Above(0))
+        .field("floor", &Ranged::floor, Limits::AtLeast(-2))
+        .field("debt", &Ranged::debt, Limits::AtMost(0, "coins"))
+        .field("gear", &Ranged::gear, Limits::Between(-1, 6))
+        .field("mass", &Ranged::mass, Limits::Above(0, "kg"))
+        .field("drag", &Ranged::drag, Limits::AtLeast(0.5, "1/s"))
+        .field("lean", &Ranged::lean, Limits::AtMost(1.5, "rad"))
+        .field("volume", &Ranged::volume, Limits::Between(0, 1))
+        .field("size", &Ranged::size, Limits::Above(0, "m"))
+        .field("prices", &Ranged::prices, Limits::AtLeast(0, "coins"))
+        .field("mode", &Ranged::mode);
+  }
+};
+
 void RegisterKinds(TypeRegistry& r) {
   r.Register<Kinds>("Kinds");
   r.Register<LoudKinds>("LoudKinds");
+  r.Register<Ranged>("Ranged");
 }
 
 class SceneFileTest : public ::testing::Test {
@@ -318,6 +348,88 @@ TEST_P(SceneErrorTest, NamesFileObjectComponentAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneErrorTest, ::testing::ValuesIn(kErrors), NameFromWhy());
+
+struct LimitCase {
+  const char* why;
+  const char* fields;   // of a Ranged component on object Bus2 under Cars
+  const char* refusal;  // after "FILE: Cars/Bus2: Ranged."; empty when the scene loads
+};
+
+const LimitCase kLimitCases[] = {
+    {"int above: the bound itself", R"("lanes": 0)", "lanes: expected a value above 0, found 0"},
+    {"int above: just over", R"("lanes": 1)", ""},
+    {"int at least: just under", R"("floor": -3)",
+     "floor: expected a value of at least -2, found -3"},
+    {"int at least: the bound", R"("floor": -2)", ""},
+    {"int at most: just over", R"("debt": 1)", "debt: expected a value of at most 0, found 1"},
+    {"int at most: the bound", R"("debt": 0)", ""},
+    {"int between: under", R"("gear": -2)", "gear: expected a value from -1 to 6, found -2"},
+    {"int between: over", R"("gear": 7)", "gear: expected a value from -1 to 6, found 7"},
+    {"int between: both ends", R"("gear": -1, "floor": 5, "debt": -9)", ""},
+    {"int between: the top", R"("gear": 6)", ""},
+    {"float above: the bound itself", R"("mass": 0)", "mass: expected a value above 0, found 0"},
+    {"float above: negative", R"("mass": -2.5)", "mass: expected a value above 0, found -2.5"},
+    {"float above: a hair over", R"("mass": 0.001)", ""},
+    {"float at least: just under", R"("drag": 0.25)",
+     "drag: expected a value of at least 0.5, found 0.25"},
+    {"float at least: the bound", R"("drag": 0.5)", ""},
+    {"float at most: just over", R"("lean": 1.75)",
+     "lean: expected a value of at most 1.5, found 1.75"},
+    {"float at most: the bound", R"("lean": 1.5)", ""},
+    {"float between: over", R"("volume": 1.5)",
+     "volume: expected a value from 0 to 1, found 1.5"},
+    {"float between: under", R"("volume": -0.25)",
+     "volume: expected a value from 0 to 1, found -0.25"},
+    {"float between: both ends", R"("volume": 0)", ""},
+    {"float between: the top", R"("volume": 1)", ""},
+    {"a vector with one axis out", R"("size": [1, 0, 2.5])",
+     "size: expected each axis above 0, found (1, 0, 2.5)"},
+    {"an array element out", R"("prices": [0, 5, -1])",
+     "prices[2]: expected a value of at least 0, found -1"},
+    {"an enum by a number past its names", R"("mode": 42)",
+     "mode: expected one of Fixed Follow Orbit, found 42"},
+    {"an enum by a negative number", R"("mode": -1)",
+     "mode: expected one of Fixed Follow Orbit, found -1"},
+    {"an enum by an unknown name", R"("mode": "Hover")",
+     "mode: expected one of Fixed Follow Orbit, found \"Hover\""},
+    {"an enum by its last number", R"("mode": 2)", ""},
+    {"an enum by its first name", R"("mode": "Fixed")", ""},
+};
+
+TEST_F(SceneFileTest, ValuesOutsideAFieldsLimitsAreRefusedAtLoadAndEdgesLoad) {
+  for (const LimitCase& c : kLimitCases) {
+    SCOPED_TRACE(c.why);
+    world.WriteScene("S", std::string(R"({"objects": [{"id": "cars", "name": "Cars", "children": [
+        {"id": "b2", "name": "Bus2", "components": [{"type": "Ranged", )") +
+                              c.fields + "}]}]}]}");
+    const bool loaded = world.Load("S");
+    if (*c.refusal) {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(world.lastError(), File("S") + ": Cars/Bus2: Ranged." + c.refusal);
+      continue;
+    }
+    ASSERT_TRUE(loaded) << world.lastError();
+    // The edge value is the one set: read it back through the field description.
+    const auto key = nlohmann::json::parse(std::string("{") + c.fields + "}");
+    const Component& r = *world.Find("Cars/Bus2")->GetComponent<Ranged>();
+    for (auto it = key.begin(); it != key.end(); ++it) {
+      const Value v = r.type()->FindField(it.key())->read(&r, -1);
+      const double got = std::holds_alternative<int>(v) ? std::get<int>(v) : std::get<float>(v);
+      EXPECT_EQ(got, it.value().is_string() ? 0.0 : it.value().get<double>()) << it.key();
+    }
+  }
+}
+
+TEST(TypeRegistryDeathTest, ARangeOnAFieldThatIsNotANumberIsAMisuse) {
+  struct Named : Component {
+    std::string label;
+    static void Describe(TypeInfo<Named>& t) {
+      t.field("label", &Named::label, Limits::Above(0));
+    }
+  };
+  TypeRegistry r;
+  EXPECT_DEATH(r.Register<Named>("Named"), "Named.label: a range on a field that is not a number");
+}
 
 TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentOneRunning) {
   world.WriteScene("Good", R"({"objects": [{"id": "A"}]})");
