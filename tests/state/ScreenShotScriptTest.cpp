@@ -147,7 +147,7 @@ TEST_F(ScreenShotScriptTest, TheEnlargementIsOneToEight) {
     EXPECT_EQ(run.loaded, loads) << run.world.lastError();
     if (!loads) {
       EXPECT_NE(
-          run.world.lastError().find("ScreenShotScript.resolutionX: expected 1 to 8 but found " +
+          run.world.lastError().find("ScreenShotScript.resolutionX: expected a value from 1 to 8, found " +
                                      std::to_string(resolutionX)),
           std::string::npos)
           << run.world.lastError();

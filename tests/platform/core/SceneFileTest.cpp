@@ -80,17 +80,18 @@ class LoudKinds : public Kinds {
 // Fields with each kind of declared range, on ints, floats, a vector and an array.
 class Ranged : public Component {
  public:
-  int lanes = 1;
+  // Defaults away from the edges, so an edge that loads is seen to be set.
+  int lanes = 3;
   int floor = 0;
-  int debt = 0;
+  int debt = -1;
   int gear = 1;
   float mass = 1;
-  float drag = 0;
+  float drag = 1;
   float lean = 0;
-  float volume = 1;
+  float volume = 0.5f;
   Vector3 size{1, 1, 1};
   std::vector<float> prices;
-  Mode mode = Mode::Fixed;
+  Mode mode = Mode::Follow;
   static void Describe(TypeInfo<Ranged>& t) {
     t.field("lanes", &Ranged::lanes, Limits::Above(0))
         .field("floor", &Ranged::floor, Limits::AtLeast(-2))
@@ -369,7 +370,7 @@ const LimitCase kLimitCases[] = {
     {"int between: the top", R"("gear": 6)", ""},
     {"float above: the bound itself", R"("mass": 0)", "mass: expected a value above 0, found 0"},
     {"float above: negative", R"("mass": -2.5)", "mass: expected a value above 0, found -2.5"},
-    {"float above: a hair over", R"("mass": 0.001)", ""},
+    {"float above: a little over", R"("mass": 0.125)", ""},
     {"float at least: just under", R"("drag": 0.25)",
      "drag: expected a value of at least 0.5, found 0.25"},
     {"float at least: the bound", R"("drag": 0.5)", ""},
@@ -397,15 +398,17 @@ const LimitCase kLimitCases[] = {
 };
 
 TEST_F(SceneFileTest, ValuesOutsideAFieldsLimitsAreRefusedAtLoadAndEdgesLoad) {
+  int n = 0;
   for (const LimitCase& c : kLimitCases) {
     SCOPED_TRACE(c.why);
-    world.WriteScene("S", std::string(R"({"objects": [{"id": "cars", "name": "Cars", "children": [
+    const std::string scene = "S" + std::to_string(++n);  // a loaded file is not read again
+    world.WriteScene(scene, std::string(R"({"objects": [{"id": "cars", "name": "Cars", "children": [
         {"id": "b2", "name": "Bus2", "components": [{"type": "Ranged", )") +
                               c.fields + "}]}]}]}");
-    const bool loaded = world.Load("S");
+    const bool loaded = world.Load(scene);
     if (*c.refusal) {
       EXPECT_FALSE(loaded);
-      EXPECT_EQ(world.lastError(), File("S") + ": Cars/Bus2: Ranged." + c.refusal);
+      EXPECT_EQ(world.lastError(), File(scene) + ": Cars/Bus2: Ranged." + c.refusal);
       continue;
     }
     ASSERT_TRUE(loaded) << world.lastError();

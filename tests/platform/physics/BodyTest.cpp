@@ -187,26 +187,30 @@ TEST(DeterminismTest, TwoIdenticalRunsEndBitForBitTheSame) {
 
 struct BadField {
   const char* component;
-  const char* message;  // after "S: Thing: "
+  const char* message;  // after "FILE: Parent/Thing: "
 };
 
 const BadField kBadFields[] = {
-    {R"({"type": "Rigidbody", "mass": -2})", "Rigidbody.mass: must be above 0, found -2; using 1"},
+    {R"({"type": "Rigidbody", "mass": -2})", "Rigidbody.mass: expected a value above 0, found -2"},
     {R"({"type": "Rigidbody", "drag": -1})",
-     "Rigidbody.drag: must be 0 or more, found -1; using 0"},
+     "Rigidbody.drag: expected a value of at least 0, found -1"},
     {R"({"type": "BoxCollider", "size": [1, 0, 2.5]})",
-     "BoxCollider.size: each side must be above 0, found (1, 0, 2.5); such sides are taken as 1"},
+     "BoxCollider.size: expected each axis above 0, found (1, 0, 2.5)"},
+    {R"({"type": "WheelCollider", "radius": 0})",
+     "WheelCollider.radius: expected a value above 0, found 0"},
+    {R"({"type": "WheelCollider", "spring": -5})",
+     "WheelCollider.spring: expected a value of at least 0, found -5"},
 };
 
-TEST(BadFieldTest, BadValuesAreReportedWithSceneObjectAndField) {
+TEST(BadFieldTest, BadValuesAreRefusedAtLoadWithObjectAndField) {
   for (const BadField& c : kBadFields) {
     SCOPED_TRACE(c.component);
     PhysicsTestWorld w;
-    ASSERT_TRUE(w.LoadObjects(std::string(R"([{"id": "p", "name": "Parent", "children": [
+    EXPECT_FALSE(w.LoadObjects(std::string(R"([{"id": "p", "name": "Parent", "children": [
         {"id": "t", "name": "Thing", "components": [)") +
-                              c.component + "]}]}]"));
-    w.Steps(2);
-    EXPECT_EQ(w.world.LogFrom(), std::string("S: Parent/Thing: ") + c.message);
+                               c.component + "]}]}]"));
+    const std::string place = std::string(": Parent/Thing: ") + c.message;
+    EXPECT_NE(w.world.lastError().find(place), std::string::npos) << w.world.lastError();
   }
 }
 

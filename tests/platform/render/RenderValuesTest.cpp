@@ -90,19 +90,16 @@ TEST(RenderValuesTest, EveryFieldLoadsAndReadsBack) {
   EXPECT_EQ(a.states[1].condition, "") << "a state without \"when\" always holds";
 }
 
-TEST(RenderValuesTest, FieldOfViewIsClampedOnLoadAndBySetter) {
+TEST(RenderValuesTest, FieldOfViewLoadsAndIsClampedBySetter) {
   RenderWorld w;
   ASSERT_TRUE(w.Load(R"([
-      {"id": "lo", "name": "Low", "components": [{"type": "Camera", "fieldOfView": 0.5}]},
-      {"id": "hi", "name": "High", "components": [{"type": "Camera", "fieldOfView": 200}]},
-      {"id": "d", "name": "Default", "components": [{"type": "Camera"}]},
-      {"id": "off", "name": "Off", "active": false, "components": [{"type": "Camera",
-       "fieldOfView": -40}]}])"))
+      {"id": "lo", "name": "Low", "components": [{"type": "Camera", "fieldOfView": 1}]},
+      {"id": "hi", "name": "High", "components": [{"type": "Camera", "fieldOfView": 179}]},
+      {"id": "d", "name": "Default", "components": [{"type": "Camera"}]}])"))
       << w.world.lastError();
   EXPECT_EQ(w.Get<Camera>("Low").fieldOfView(), 1.0f);
   EXPECT_EQ(w.Get<Camera>("High").fieldOfView(), 179.0f);
   EXPECT_EQ(w.Get<Camera>("Default").fieldOfView(), 60.0f);
-  EXPECT_EQ(w.Get<Camera>("Off").fieldOfView(), 1.0f) << "clamped at load, not at Awake";
 
   Camera& c = w.Get<Camera>("Default");
   const struct {
@@ -139,6 +136,8 @@ const ErrorCase kErrors[] = {
      "Camera.nearClip: expected a value above 0, found 0"},
     {"a negative far clip plane", R"({"type": "Camera", "farClip": -3})",
      "Camera.farClip: expected a value above 0, found -3"},
+    {"a field of view below 1", R"({"type": "Camera", "fieldOfView": 0.5})",
+     "Camera.fieldOfView: expected a value from 1 to 179, found 0.5"},
     {"a field of view that is not a number", R"({"type": "Camera", "fieldOfView": "wide"})",
      "Camera.fieldOfView: expected a number, found \"wide\""},
     {"a negative flare brightness", R"({"type": "LensFlare", "brightness": -0.5})",

@@ -96,8 +96,8 @@ TEST(JoystickTest, BadValuesStopTheSceneWithThePlace) {
     const char* fields;
     const char* error;
   } cases[] = {
-      {R"("handleRange": 0)", "VirtualJoystick.handleRange: expected a range above 0"},
-      {R"("deadZone": 1.5)", "VirtualJoystick.deadZone: expected 0 to 1, found 1.5"},
+      {R"("handleRange": 0)", "VirtualJoystick.handleRange: expected a value above 0"},
+      {R"("deadZone": 1.5)", "VirtualJoystick.deadZone: expected a value from 0 to 1, found 1.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);

@@ -118,24 +118,15 @@ TEST(UiValuesTest, EveryFieldLoadsAndReadsBack) {
   EXPECT_EQ(got, expected);
 }
 
-TEST(UiValuesTest, FillAmountAndAlphaAreClampedOnLoadAndBySetters) {
+TEST(UiValuesTest, FillAmountLoadsAndIsClampedBySetter) {
   UiWorld w;
   ASSERT_TRUE(w.Load(R"([{"id": "c", "name": "C", "components": [{"type": "Canvas"}],
     "children": [
-      {"id": "high", "name": "High", "components": [{"type": "Image", "fillAmount": 1.7},
-        {"type": "CanvasGroup", "alpha": 2}]},
-      {"id": "low", "name": "Low", "components": [{"type": "Image", "fillAmount": -0.2},
-        {"type": "CanvasGroup", "alpha": -1}]},
-      {"id": "mid", "name": "Mid", "components": [{"type": "Image", "fillAmount": 0.3}]},
-      {"id": "off", "name": "Off", "active": false, "components": [{"type": "Image",
-        "fillAmount": 3}]}]}])"))
+      {"id": "mid", "name": "Mid", "components": [{"type": "Image", "fillAmount": 0.3},
+        {"type": "CanvasGroup", "alpha": 0.25}]}]}])"))
       << w.world.lastError();
-  EXPECT_EQ(w.Get<Image>("C/High").fillAmount(), 1.0f);
-  EXPECT_EQ(w.Get<Image>("C/Low").fillAmount(), 0.0f);
   EXPECT_EQ(w.Get<Image>("C/Mid").fillAmount(), 0.3f);
-  EXPECT_EQ(w.Get<Image>("C/Off").fillAmount(), 1.0f) << "clamped at load, not at Awake";
-  EXPECT_EQ(w.Get<CanvasGroup>("C/High").alpha, 1.0f);
-  EXPECT_EQ(w.Get<CanvasGroup>("C/Low").alpha, 0.0f);
+  EXPECT_EQ(w.Get<CanvasGroup>("C/Mid").alpha, 0.25f);
 
   Image& image = w.Get<Image>("C/Mid");
   const struct {
@@ -212,7 +203,14 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 
 const ErrorCase kErrors[] = {
     {"a font size below 1", R"({"type": "Text", "fontSize": 0})",
-     "Text.fontSize: expected a size of at least 1, found 0"},
+     "Text.fontSize: expected a value of at least 1, found 0"},
+    {"an alignment number past the names", R"({"type": "Text", "alignment": 42})",
+     "Text.alignment: expected one of UpperLeft UpperCenter UpperRight MiddleLeft MiddleCenter "
+     "MiddleRight LowerLeft LowerCenter LowerRight, found 42"},
+    {"a fill amount above 1", R"({"type": "Image", "fillAmount": 1.7})",
+     "Image.fillAmount: expected a value from 0 to 1, found 1.7"},
+    {"an alpha below 0", R"({"type": "CanvasGroup", "alpha": -1})",
+     "CanvasGroup.alpha: expected a value from 0 to 1, found -1"},
     {"an unknown alignment", R"({"type": "Text", "alignment": "Centre"})",
      "Text.alignment: expected one of UpperLeft UpperCenter UpperRight MiddleLeft MiddleCenter "
      "MiddleRight LowerLeft LowerCenter LowerRight, found \"Centre\""},

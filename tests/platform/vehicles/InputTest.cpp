@@ -175,16 +175,32 @@ TEST(ControllerTest, AControllerWithoutBodyOrWheelsSaysSoOnce) {
   ASSERT_TRUE(w.LoadObjects(R"([
       {"id": "a", "name": "NoBody", "components": [{"type": "VehicleController"}]},
       {"id": "b", "name": "NoWheels", "components": [{"type": "Rigidbody"},
-                                                     {"type": "VehicleController"}]},
-      {"id": "c", "name": "BadLock", "components": [
-          {"type": "VehicleController", "steerLock": 2, "brakeForce": -1}]}])"));
+                                                     {"type": "VehicleController"}]}])"));
   w.Steps(10);
   EXPECT_EQ(w.world.LogFrom(),
-            "S: BadLock: VehicleController.brakeForce: must be 0 or more, found -1; using 72000\n"
-            "S: BadLock: VehicleController.steerLock: must be 0 to 1.2 rad, found 2; using 0.75\n"
             "NoBody: VehicleController: needs a Rigidbody on its object\n"
-            "NoWheels: VehicleController: no WheelCollider below it\n"
-            "BadLock: VehicleController: needs a Rigidbody on its object");
+            "NoWheels: VehicleController: no WheelCollider below it");
+}
+
+TEST(ControllerTest, BadTuningIsRefusedAtLoadNamingTheObjectAndField) {
+  const struct {
+    const char* fields;
+    const char* error;
+  } cases[] = {
+      {R"("brakeForce": -1)",
+       "Bus: VehicleController.brakeForce: expected a value of at least 0, found -1"},
+      {R"("steerLock": 2)",
+       "Bus: VehicleController.steerLock: expected a value from 0 to 1.2, found 2"},
+      {R"("topSpeed": 0)", "Bus: VehicleController.topSpeed: expected a value above 0, found 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    BusWorld w;
+    EXPECT_FALSE(w.LoadObjects(std::string(R"([{"id": "b", "name": "Bus", "components": [
+        {"type": "VehicleController", )") +
+                               c.fields + "}]}]"));
+    EXPECT_NE(w.world.lastError().find(c.error), std::string::npos) << w.world.lastError();
+  }
 }
 
 }  // namespace

@@ -155,14 +155,33 @@ TEST_F(MoverTest, RestartPlacesItOnTheFirstWaypointAndStartsOver) {
   EXPECT_EQ(mover().hooked, (std::vector<int>{0, 1, 0}));
 }
 
-TEST_F(MoverTest, BadValuesAndAnEmptyPathAreReported) {
-  Load(R"("waypoints": [], "speed": -1, "reachDistance": -2)");
+TEST_F(MoverTest, AnEmptyPathIsReportedOnce) {
+  Load(R"("waypoints": [])");
   Seconds(1);
   ExpectNear(at(), {0, 0, 0});
-  EXPECT_EQ(w.world.LogFrom(),
-            "S: Mover: RecordingMover.speed: must be 0 or more, found -1; using 2\n"
-            "S: Mover: RecordingMover.reachDistance: must be 0 or more, found -2; using 0.1\n"
-            "S: Mover: RecordingMover.waypoints: no waypoints; it stands still");
+  EXPECT_EQ(w.world.LogFrom(), "S: Mover: RecordingMover.waypoints: no waypoints; it stands still");
+}
+
+TEST(MoverFieldTest, BadValuesAreRefusedAtLoadNamingTheObjectAndField) {
+  const struct {
+    const char* fields;
+    const char* error;
+  } cases[] = {
+      {R"("speed": -1)", "Mover: RecordingMover.speed: expected a value of at least 0, found -1"},
+      {R"("reachDistance": -2)",
+       "Mover: RecordingMover.reachDistance: expected a value of at least 0, found -2"},
+      {R"("turnSpeed": -90)",
+       "Mover: RecordingMover.turnSpeed: expected a value of at least 0, found -90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    PhysicsTestWorld w([](TypeRegistry& r) {
+      RegisterVehicleTypes(r);
+      r.Register<RecordingMover>("RecordingMover");
+    });
+    EXPECT_FALSE(w.LoadObjects(Square(c.fields)));
+    EXPECT_NE(w.world.lastError().find(c.error), std::string::npos) << w.world.lastError();
+  }
 }
 
 // A mover with a 1 m box meets a static trigger 2 m wide at x = 10 on its way: in from x = 8.5,
