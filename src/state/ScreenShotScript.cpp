@@ -33,7 +33,8 @@ std::string ScreenShotScript::FileName(int number) {
 
 void ScreenShotScript::Describe(TypeInfo<ScreenShotScript>& t) {
   t.field("imageName", &ScreenShotScript::imageName)
-      .field("resolutionX", &ScreenShotScript::resolutionX, Limits::Between(1, ScreenCapture::kMaxScale));
+      .field("resolutionX", &ScreenShotScript::resolutionX,
+             Limits::Between(1, ScreenCapture::kMaxScale));
 }
 
 }  // namespace busline

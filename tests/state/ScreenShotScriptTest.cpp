@@ -146,10 +146,10 @@ TEST_F(ScreenShotScriptTest, TheEnlargementIsOneToEight) {
     GameRun run(db(), true, resolutionX);
     EXPECT_EQ(run.loaded, loads) << run.world.lastError();
     if (!loads) {
-      EXPECT_NE(
-          run.world.lastError().find("ScreenShotScript.resolutionX: expected a value from 1 to 8, found " +
-                                     std::to_string(resolutionX)),
-          std::string::npos)
+      EXPECT_NE(run.world.lastError().find(
+                    "ScreenShotScript.resolutionX: expected a value from 1 to 8, found " +
+                    std::to_string(resolutionX)),
+                std::string::npos)
           << run.world.lastError();
     }
   }

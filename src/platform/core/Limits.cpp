@@ -17,7 +17,9 @@ Limits Make(Limits::Range range, double low, double high, std::string unit) {
   return l;
 }
 
-std::string Number(double v) { return ValueToString(static_cast<float>(v)); }
+std::string Number(double v) {
+  return ValueToString(static_cast<float>(v));
+}
 
 bool Refuse(const Limits& l, const std::string& what, const std::string& found,
             std::string& error) {
@@ -30,7 +32,9 @@ bool Refuse(const Limits& l, const std::string& what, const std::string& found,
 
 }  // namespace
 
-Limits Limits::Unit(std::string unit) { return Make(Range::Any, 0, 0, std::move(unit)); }
+Limits Limits::Unit(std::string unit) {
+  return Make(Range::Any, 0, 0, std::move(unit));
+}
 Limits Limits::Above(double bound, std::string unit) {
   return Make(Range::Above, bound, 0, std::move(unit));
 }

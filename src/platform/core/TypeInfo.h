@@ -47,16 +47,15 @@ struct ElementOf {
   using type = F;
 };
 template <class F>
-  requires(requires { typename F::value_type; } && !std::is_same_v<F, std::string>)
-struct ElementOf<F> {
+requires(requires { typename F::value_type; } &&
+         !std::is_same_v<F, std::string>) struct ElementOf<F> {
   using type = typename F::value_type;
 };
 
 // Kinds a numeric range applies to.
 template <class F>
-struct HasRange
-    : std::bool_constant<std::is_same_v<F, int> || std::is_same_v<F, float> ||
-                         std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3>> {};
+struct HasRange : std::bool_constant<std::is_same_v<F, int> || std::is_same_v<F, float> ||
+                                     std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3>> {};
 
 template <class F>
 bool CheckLimits(const Limits& limits, const F& value, std::string& error) {
@@ -319,8 +318,8 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
     using E = typename F::value_type;
     info.kind = FieldTraits<E>::kind;
     info.isArray = true;
-    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j,
-                                           LoadContext& ctx, std::string& e) {
+    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j, LoadContext& ctx,
+                                           std::string& e) {
       if (!j.is_array()) {
         e = "expected an array, found " + type_internal::Describe(j);
         return false;
@@ -330,8 +329,8 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
       f.resize(j.size());
       for (size_t i = 0; i < j.size(); ++i) {
         ctx.PushIndex(i);
-        const bool ok = FieldTraits<E>::Load(f[i], j[i], ctx, e) &&
-                        type_internal::CheckLimits(limits, f[i], e);
+        const bool ok =
+            FieldTraits<E>::Load(f[i], j[i], ctx, e) && type_internal::CheckLimits(limits, f[i], e);
         if (!ok) return false;  // the index stays on the site for the message
         ctx.PopIndex();
       }
@@ -348,8 +347,8 @@ void TypeInfo<T>::FillLoaders(FieldInfo& info, std::function<F*(const Component*
     }
   } else {
     info.kind = FieldTraits<F>::kind;
-    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j,
-                                           LoadContext& ctx, std::string& e) {
+    info.load = [at, limits = info.limits](Component* c, const nlohmann::json& j, LoadContext& ctx,
+                                           std::string& e) {
       F& f = *at(c);
       return FieldTraits<F>::Load(f, j, ctx, e) && type_internal::CheckLimits(limits, f, e);
     };

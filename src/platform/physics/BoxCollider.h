@@ -10,7 +10,7 @@ class BoxCollider : public Collider {
   Vector3 size = Vector3::one();  // metres per axis, before the object's scale; each > 0; 1,1,1
 
   // Resizes the box; applied at the next step without ending the pairs it is in.
-  void SetSize(Vector3 s);
+  void SetSize(Vector3 s);  // each side > 0; anything else is a misuse and aborts
 
   static void Describe(TypeInfo<BoxCollider>& t);
 

@@ -43,8 +43,7 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {
-  t.field("isTrigger", &Collider::isTrigger)
-      .field("center", &Collider::center, Limits::Unit("m"));
+  t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center, Limits::Unit("m"));
 }
 
 }  // namespace busline

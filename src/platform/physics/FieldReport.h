@@ -10,7 +10,7 @@ namespace busline {
 class Component;
 
 // Logs a bad field value found at run time, naming the place as the scene loader does:
-// "Level3: Cars/Bus2: Rigidbody.mass: must be above 0, found -2; using 1".
+// "Level3: Cars/Taxi: WaypointMover.waypoints: no waypoints; it stands still".
 void ReportBadField(const Component& component, std::string_view field, std::string_view problem);
 
 // Numbers as a scene file would show them: "-2", "0.5", "(1, 0, 2)".

@@ -138,7 +138,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetMass(float kilograms) {
-  if (!(kilograms > 0)) EngineFatal(gameObject().path() + ": Rigidbody.SetMass needs a mass above 0");
+  if (!(kilograms > 0))
+    EngineFatal(gameObject().path() + ": Rigidbody.SetMass needs a mass above 0");
   mass = kilograms;
   if (world_) world_->ApplyBodyKind(*this, false);
 }

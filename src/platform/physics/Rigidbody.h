@@ -74,7 +74,7 @@ class Rigidbody : public Component {
 
   // Freezes (true) or releases (false) the body. Either way it starts from rest.
   void SetKinematic(bool kinematic);
-  void SetMass(float kilograms);  // > 0
+  void SetMass(float kilograms);  // > 0; anything else is a misuse and aborts
   void SetUseGravity(bool use);
 
   // The world's centre of mass, metres.

@@ -6,8 +6,7 @@
 namespace busline {
 
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
-  t.field("material", &MeshRenderer::material_)
-      .field("castShadows", &MeshRenderer::castShadows);
+  t.field("material", &MeshRenderer::material_).field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace busline

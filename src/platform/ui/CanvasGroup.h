@@ -11,7 +11,7 @@ class TypeInfo;
 // multiply, the switches must all be on. A disabled CanvasGroup has no effect.
 class CanvasGroup : public Behaviour {
  public:
-  float alpha = 1;             // opacity 0..1 (a scene value outside is clamped); default 1.
+  float alpha = 1;             // opacity 0..1 (a scene value outside is refused); default 1.
                                // At 0 the subtree is not drawn and not visible, but it still
                                // takes touches.
   bool interactable = true;    // false: Buttons below still take touches but do not click

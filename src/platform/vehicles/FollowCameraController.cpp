@@ -122,7 +122,8 @@ void FollowCameraController::Describe(TypeInfo<FollowCameraController>& t) {
   t.field("view", &FollowCameraController::view)
       .field("target", &FollowCameraController::target)
       .field("followVelocity", &FollowCameraController::followVelocity)
-      .field("smoothFollowDistance", &FollowCameraController::smoothFollowDistance, Limits::Unit("m"))
+      .field("smoothFollowDistance", &FollowCameraController::smoothFollowDistance,
+             Limits::Unit("m"))
       .field("smoothFollowHeight", &FollowCameraController::smoothFollowHeight, Limits::Unit("m"))
       .field("lookAtHeight", &FollowCameraController::lookAtHeight, Limits::Unit("m"))
       .field("heightDamping", &FollowCameraController::heightDamping, Limits::Unit("1/s"))

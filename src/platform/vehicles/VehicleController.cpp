@@ -306,9 +306,11 @@ void VehicleController::Describe(TypeInfo<VehicleController>& t) {
       .field("dragCoefficient", &VehicleController::dragCoefficient, Limits::AtLeast(0))
       .field("frontalArea", &VehicleController::frontalArea, Limits::AtLeast(0, "m^2"))
       .field("rollingResistance", &VehicleController::rollingResistance, Limits::AtLeast(0))
-      .field("suspensionStiffness", &VehicleController::suspensionStiffness, Limits::Above(0, "1/s^2"))
+      .field("suspensionStiffness", &VehicleController::suspensionStiffness,
+             Limits::Above(0, "1/s^2"))
       .field("suspensionDamping", &VehicleController::suspensionDamping, Limits::AtLeast(0, "1/s"))
-      .field("suspensionCompression", &VehicleController::suspensionCompression, Limits::AtLeast(0, "1/s"))
+      .field("suspensionCompression", &VehicleController::suspensionCompression,
+             Limits::AtLeast(0, "1/s"))
       .field("maxSuspensionForce", &VehicleController::maxSuspensionForce, Limits::Above(0, "N"))
       .field("frictionSlip", &VehicleController::frictionSlip, Limits::Above(0))
       .field("rollInfluence", &VehicleController::rollInfluence, Limits::Between(0, 1))

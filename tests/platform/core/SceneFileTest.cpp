@@ -377,8 +377,7 @@ const LimitCase kLimitCases[] = {
     {"float at most: just over", R"("lean": 1.75)",
      "lean: expected a value of at most 1.5, found 1.75"},
     {"float at most: the bound", R"("lean": 1.5)", ""},
-    {"float between: over", R"("volume": 1.5)",
-     "volume: expected a value from 0 to 1, found 1.5"},
+    {"float between: over", R"("volume": 1.5)", "volume: expected a value from 0 to 1, found 1.5"},
     {"float between: under", R"("volume": -0.25)",
      "volume: expected a value from 0 to 1, found -0.25"},
     {"float between: both ends", R"("volume": 0)", ""},
@@ -404,7 +403,7 @@ TEST_F(SceneFileTest, ValuesOutsideAFieldsLimitsAreRefusedAtLoadAndEdgesLoad) {
     const std::string scene = "S" + std::to_string(++n);  // a loaded file is not read again
     world.WriteScene(scene, std::string(R"({"objects": [{"id": "cars", "name": "Cars", "children": [
         {"id": "b2", "name": "Bus2", "components": [{"type": "Ranged", )") +
-                              c.fields + "}]}]}]}");
+                                c.fields + "}]}]}]}");
     const bool loaded = world.Load(scene);
     if (*c.refusal) {
       EXPECT_FALSE(loaded);
@@ -426,9 +425,7 @@ TEST_F(SceneFileTest, ValuesOutsideAFieldsLimitsAreRefusedAtLoadAndEdgesLoad) {
 TEST(TypeRegistryDeathTest, ARangeOnAFieldThatIsNotANumberIsAMisuse) {
   struct Named : Component {
     std::string label;
-    static void Describe(TypeInfo<Named>& t) {
-      t.field("label", &Named::label, Limits::Above(0));
-    }
+    static void Describe(TypeInfo<Named>& t) { t.field("label", &Named::label, Limits::Above(0)); }
   };
   TypeRegistry r;
   EXPECT_DEATH(r.Register<Named>("Named"), "Named.label: a range on a field that is not a number");
