@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/FieldReport.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace busline {
@@ -26,18 +25,7 @@ float CatchUp(float rate, float dt) {
 }  // namespace
 
 void FollowCameraController::Awake() {
-  if (!viewKey.empty()) {
-    if (auto key = KeyFromName(viewKey)) {
-      key_ = static_cast<int>(*key);
-    } else {
-      ReportBadField(*this, "viewKey", "unknown key \"" + viewKey + "\"; no view key");
-    }
-  }
-  const int v = static_cast<int>(view);
-  if (v < 0 || v > 2) {
-    ReportBadField(*this, "view", "must be 0, 1 or 2, found " + std::to_string(v) + "; using 1");
-    view = CameraView::SmoothFollow;
-  }
+  if (auto key = KeyFromName(viewKey)) key_ = static_cast<int>(*key);
 }
 
 void FollowCameraController::SetView(int v) {

@@ -45,7 +45,7 @@ class FollowCameraController : public Behaviour {
   float orbitSpeed = 15;            // deg/s, clockwise seen from above
   Vector3 fixedOffset{-0.6f, 2.4f, 5.4f};  // m, in the target's own axes (a bus driver's seat)
   Vector3 fixedEuler{8, 0, 0};             // degrees, relative to the target
-  std::string viewKey = "c";  // key name that steps to the next view (0, 1, 2, 0...); "": none
+  std::string viewKey = "c";  // key name stepping to the next view (0, 1, 2, 0...); "": none
 
   void Awake() override;
   void LateUpdate() override;

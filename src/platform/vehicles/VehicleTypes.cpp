@@ -1,5 +1,6 @@
 #include "platform/vehicles/VehicleTypes.h"
 
+#include "platform/core/Input.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/vehicles/CharacterUserControl.h"
 #include "platform/vehicles/FollowCameraController.h"
@@ -14,11 +15,20 @@
 
 namespace busline {
 
+namespace {
+bool KnownViewKey(FollowCameraController& c, std::string& error) {
+  if (c.viewKey.empty() || KeyFromName(c.viewKey)) return true;
+  error = "unknown key \"" + c.viewKey + "\"";
+  return false;
+}
+}  // namespace
+
 void RegisterVehicleTypes(TypeRegistry& r) {
   r.Register<VehicleController>("VehicleController");
   r.Register<VehicleInput>("VehicleInput");
   r.Register<VehicleManager>("VehicleManager");
-  r.Register<FollowCameraController>("FollowCameraController");
+  AfterLoad<FollowCameraController>(r.Register<FollowCameraController>("FollowCameraController"),
+                                    "viewKey", KnownViewKey);
   r.Register<VehicleTelemetry>("VehicleTelemetry");
   r.Register<VehicleDamage>("VehicleDamage");
   r.Register<VehicleEngineSound>("VehicleEngineSound");

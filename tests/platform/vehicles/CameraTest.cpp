@@ -140,6 +140,27 @@ std::vector<float> CameraRun() {
   return poses;
 }
 
+TEST(CameraFieldTest, AViewOrAKeyItCannotUseIsRefusedAtLoad) {
+  const struct {
+    const char* fields;
+    const char* error;
+  } cases[] = {
+      {R"(, "view": 3)",
+       "Camera: FollowCameraController.view: expected one of Fixed SmoothFollow Orbit, found 3"},
+      {R"(, "view": "Overhead")",
+       "Camera: FollowCameraController.view: expected one of Fixed "
+       "SmoothFollow Orbit, found \"Overhead\""},
+      {R"(, "viewKey": "kaboom")",
+       "Camera: FollowCameraController.viewKey: unknown key \"kaboom\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    PhysicsTestWorld w{RegisterVehicleTypes};
+    EXPECT_FALSE(w.LoadObjects(Scene(c.fields)));
+    EXPECT_NE(w.world.lastError().find(c.error), std::string::npos) << w.world.lastError();
+  }
+}
+
 TEST(CameraDeterminismTest, TheSameDriveGivesTheSameCamera) {
   const std::vector<float> a = CameraRun();
   const std::vector<float> b = CameraRun();

@@ -45,8 +45,9 @@ bool Changed(const FieldInfo& f, const Value& v, nlohmann::json& out, Value& exp
     out = {other.x, other.y, other.z};
     expected = other;
   } else if (const std::string* s = std::get_if<std::string>(&v)) {
-    out = *s + "2";
-    expected = *s + "2";
+    const std::string other = *s == "b" ? "d" : "b";  // one letter names a key or a flag
+    out = other;
+    expected = other;
   } else {
     return false;  // references and the like stay null
   }
