@@ -45,6 +45,13 @@ const LifecycleCase kCases[] = {
      nullptr, 2,
      "Awake:A OnEnable:A Awake:B OnEnable:B Awake:B1 OnEnable:B1 Start:A Start:B Start:B1 "
      "OnDisable:B OnDisable:B1 OnDestroy:B OnDestroy:B1"},
+    {"a destroyed component misses the rest of the frame and is gone from the next",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true, "remove": {"ref": "B"})") R"(]},
+        {"id": "B", "components": [)" R(R"(, "recordUpdate": true)") R"(]},
+        {"id": "C", "components": [)" R(R"(, "recordUpdate": true)") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Awake:C OnEnable:C Start:A Start:B Start:C "
+     "Update:A Update:C OnDisable:B OnDestroy:B Update:A Update:C"},
     {"a hook may move a child away and then hide its old parent: the child stays active",
      R"([{"id": "P", "components": [)" R(
          R"(, "reparent": {"ref": "C"}, "newParent": {"ref": "Q"}, "hideSelf": true)") R"(],

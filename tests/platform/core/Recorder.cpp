@@ -8,6 +8,7 @@ void Recorder::Update() {
   acted_ = true;
   if (GameObject* o = activate.Peek()) o->SetActive(true);
   if (GameObject* o = destroy.Peek()) Engine::Get().Destroy(o);
+  if (Recorder* r = remove.Peek()) Engine::Get().Destroy(r);
   if (Recorder* r = disable.Peek()) r->SetEnabled(false);
   if (Recorder* r = enable.Peek()) r->SetEnabled(true);
   if (GameObject* o = reparent.Peek()) o->SetParent(newParent.Peek());
@@ -26,6 +27,7 @@ void Recorder::Describe(TypeInfo<Recorder>& t) {
       .field("recordLate", &Recorder::recordLate)
       .field("activate", &Recorder::activate)
       .field("destroy", &Recorder::destroy)
+      .field("remove", &Recorder::remove)
       .field("disable", &Recorder::disable)
       .field("enable", &Recorder::enable)
       .field("reparent", &Recorder::reparent)

@@ -19,6 +19,7 @@ class Recorder : public Behaviour {
   bool recordLate = false;    // also record LateUpdate
   Ref<GameObject> activate;   // activated in the first Update
   Ref<GameObject> destroy;    // destroyed in the first Update
+  Ref<Recorder> remove;       // destroyed alone, its object kept, in the first Update
   Ref<Recorder> disable;      // disabled in the first Update
   Ref<Recorder> enable;       // enabled in the first Update
   Ref<GameObject> reparent;   // moved under `newParent` in the first Update
