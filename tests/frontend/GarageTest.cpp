@@ -242,7 +242,9 @@ TEST_F(GarageTest, SelectLoadsTheSceneOfTheStoredModeTwoSecondsLater) {
     world.Step(119);  // up to 1.983 s
     EXPECT_EQ(Scene(), "BusSelection");
     EXPECT_EQ(Get<Slider>("loading/slider").value(), 7.0f) << "the scene's value during the delay";
-    world.Step(1 + SceneManager::AsyncFrames(1));
+    world.Step();  // frame 120 starts the load, which takes two frames
+    EXPECT_EQ(Scene(), "BusSelection");
+    world.Step();
     EXPECT_EQ(Scene(), c.scene);
     if (c.mode == 0) {
       EXPECT_TRUE(Active("loading")) << "the panel stays up";
@@ -262,7 +264,7 @@ TEST_F(GarageTest, AfterAPurchaseSelectLoadsWithoutAnotherDialog) {
   EXPECT_FALSE(Active("cashDialog"));
   EXPECT_EQ(Stored("SelectedBus"), 3);
   EXPECT_EQ(Stored("UserCash"), 50);
-  world.Step(121 + SceneManager::AsyncFrames(1));
+  world.Step(121);  // the load starts at frame 120 and switches at the end of frame 121
   EXPECT_EQ(Scene(), "CityStuntMode");
 }
 

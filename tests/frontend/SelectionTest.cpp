@@ -81,9 +81,7 @@ TEST_F(SelectionTest, EachModeStoresItsNumberAndLoadsItsSceneAtOnceBehindThePane
     EXPECT_TRUE(click().isPlaying());
     EXPECT_EQ(Get<Slider>("loading/slider").value(), 0.0f)
         << "the routine shows the progress at once";
-    const int frames = FramesUntilSwitch(10);
-    EXPECT_GE(frames, 1) << "never in the frame of the request";
-    EXPECT_LE(frames, SceneManager::AsyncFrames(1)) << "no delay before the load";
+    EXPECT_EQ(FramesUntilSwitch(10), 2) << "the load starts at once and takes two frames";
     EXPECT_EQ(Scene(), c.next);
   }
 }
@@ -179,7 +177,7 @@ TEST_F(SelectionTest, AnUnlockedLevelIsStoredAndTheGarageLoadsTwoSecondsLater) {
   EXPECT_EQ(Get<Slider>("loading/slider").value(), 7.0f) << "the scene's value during the delay";
   world.Step();  // frame 120, at 2 s: the load begins
   EXPECT_EQ(Get<Slider>("loading/slider").value(), 0.0f);
-  EXPECT_LE(FramesUntilSwitch(10), SceneManager::AsyncFrames(1));
+  EXPECT_EQ(FramesUntilSwitch(10), 1) << "frame 121 ends the load's second frame";
   EXPECT_EQ(Scene(), "BusSelection");
 }
 

@@ -121,6 +121,7 @@ void Engine::RunStarts() {
     }
     c->started_ = true;
     c->startQueued_ = false;
+    TreeChanged();
     c->Start();
   }
 }
@@ -146,13 +147,31 @@ void Engine::RunFixedSteps() {
   }
 }
 
-void Engine::Collect(GameObject& o, uint32_t hook) {
+void Engine::Collect(GameObject& o) {
   if (!o.activeInHierarchy_ || o.pendingDestroy_) return;
   for (const auto& c : o.components_) {
-    if ((c->hooks_ & hook) && c->started_) snapshot_.push_back(c.get());
+    if (!c->started_) continue;
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+      if (c->hooks_ & (1u << h)) hookLists_[h].push_back(c.get());
+    }
   }
   for (const auto& child : o.children_)
-    Collect(*child, hook);
+    Collect(*child);
+}
+
+static_assert((kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI) == 0xFu,
+              "the phase hooks index hookLists_");
+
+// One walk for every phase; a frame in which nothing changed walks nothing.
+void Engine::RebuildHookLists() {
+  for (auto& list : hookLists_)
+    list.clear();
+  for (Scene* s : {runWide_.get(), active_.get()}) {
+    if (!s) continue;
+    for (const auto& root : s->roots_)
+      Collect(*root);
+  }
+  hookListsStale_ = false;
 }
 
 void Engine::CountHooks(uint32_t hooks, int delta) {
@@ -167,15 +186,12 @@ bool Engine::AnyHook(uint32_t hook) const {
 
 void Engine::Dispatch(uint32_t hook, void (Component::*fn)()) {
   if (!AnyHook(hook)) return;
-  snapshot_.clear();
-  for (Scene* s : {runWide_.get(), active_.get()}) {
-    if (!s) continue;
-    for (const auto& root : s->roots_)
-      Collect(*root, hook);
-  }
-  // A hook may dispatch nothing itself, but it may change the tree: keep our own copy.
+  if (hookListsStale_) RebuildHookLists();
+  // A hook may change the tree and so the lists: walk a copy.
   std::vector<Component*> list;
   list.swap(snapshot_);
+  const auto& current = hookLists_[static_cast<size_t>(std::countr_zero(hook))];
+  list.assign(current.begin(), current.end());
   for (Component* c : list) {
     if (c->isActiveAndEnabled()) (c->*fn)();
   }
@@ -221,6 +237,7 @@ void Engine::RefreshActive(GameObject& o) {
   const bool active = o.activeSelf_ && parentActive;
   if (active == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = active;
+  TreeChanged();
   const size_t count = o.components_.size();
   for (size_t i = 0; i < count && i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
@@ -266,6 +283,7 @@ void Engine::ActivateScene(Scene& scene) {
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->pendingDestroy_) return;
+  TreeChanged();
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* o = stack.back();
@@ -312,6 +330,7 @@ void Engine::TearDown(GameObject& o) {
 }
 
 void Engine::FreeDestroyed() {
+  if (!destroyComponents_.empty() || !destroyObjects_.empty()) TreeChanged();
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     std::vector<Component*> components;
     components.swap(destroyComponents_);
@@ -346,6 +365,7 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     FreeDestroyed();
   }
   active_ = std::move(scene);
+  TreeChanged();
   ActivateScene(*active_);
   for (EngineSystem* s : systems_)
     s->AfterSceneSwitch();

@@ -34,7 +34,8 @@ struct PrefabRef;
 //   -> LateUpdate -> systems' Render, OnGUI -> end of frame: destroys, then a pending scene
 //   switch (the last request wins), then systems' EndOfFrame; input edges are cleared.
 // Within a phase: the run-wide scene first, then the active scene's objects depth-first in file
-// order, components in their order on the object. Each phase walks a snapshot.
+// order, components in their order on the object. Each phase walks a snapshot of its hook's
+// list, which is rebuilt from the tree only after the tree changed.
 class Engine {
  public:
   explicit Engine(std::filesystem::path assetsDir);
@@ -94,6 +95,9 @@ class Engine {
   // How many live components override each hook: a phase nobody uses walks nothing.
   void CountHooks(uint32_t hooks, int delta);
   bool AnyHook(uint32_t hook) const;
+  // The tree's order, an object's activity or a component's start changed: the hook lists are
+  // rebuilt before the next phase.
+  void TreeChanged() { hookListsStale_ = true; }
 
   // Lifecycle entry points for GameObject and the scene manager.
   void RefreshActive(GameObject& object);  // recomputes activeInHierarchy below object
@@ -113,7 +117,8 @@ class Engine {
   void ResumeRoutines();
   void EndFrame();
   void FreeDestroyed();
-  void Collect(GameObject& o, uint32_t hook);
+  void RebuildHookLists();
+  void Collect(GameObject& o);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void Awaken(Component& c);
@@ -131,6 +136,10 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::vector<EngineSystem*> systems_;
   std::array<int, 32> hookCounts_{};  // per Hook bit
+  // Per phase hook (Update, FixedUpdate, LateUpdate, OnGUI): the started components on active
+  // objects that take it, in phase order.
+  std::array<std::vector<Component*>, 4> hookLists_;
+  bool hookListsStale_ = true;        // the tree changed since hookLists_ were built
   std::vector<Component*> snapshot_;  // reused by every phase
   std::vector<std::pair<Component*, WeakLife>> startQueue_;
   std::vector<GameObject*> destroyObjects_;  // pending, freed at the end of the frame

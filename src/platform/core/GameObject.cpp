@@ -84,6 +84,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
   const Vector3 position = transform_.position();
   const Quaternion rotation = transform_.rotation();
+  NoteTreeChange(scene_);
   std::unique_ptr<GameObject> self;
   if (parent_) {
     auto it = std::find_if(parent_->children_.begin(), parent_->children_.end(),
@@ -98,6 +99,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent) {
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));
+    NoteTreeChange(scene_);
   } else {
     scene_->AddRoot(std::move(self));
   }
@@ -113,6 +115,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   c.parent_ = this;
   c.SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
+  NoteTreeChange(scene_);
   if (scene_ && scene_->live()) Engine::Get().RefreshActive(c);
   return c;
 }

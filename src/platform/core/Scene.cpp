@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace busline {
 
 Scene::~Scene() = default;
+
+void NoteTreeChange(const Scene* scene) {
+  Engine* e = Engine::TryGet();
+  if (e && scene && scene->live()) e->TreeChanged();
+}
 
 std::vector<GameObject*> Scene::RootsSnapshot() const {
   std::vector<GameObject*> out;
@@ -34,6 +40,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object, int index) {
   } else {
     roots_.insert(roots_.begin() + index, std::move(object));
   }
+  NoteTreeChange(this);
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
@@ -42,6 +49,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   roots_.erase(it);
+  NoteTreeChange(this);
   return owned;
 }
 

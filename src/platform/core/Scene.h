@@ -41,4 +41,7 @@ class Scene {
   bool live_ = false;
 };
 
+// Tells the running engine that the tree of a live scene changed (null: none).
+void NoteTreeChange(const Scene* scene);
+
 }  // namespace busline

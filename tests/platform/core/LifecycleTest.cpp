@@ -45,6 +45,13 @@ const LifecycleCase kCases[] = {
      nullptr, 2,
      "Awake:A OnEnable:A Awake:B OnEnable:B Awake:B1 OnEnable:B1 Start:A Start:B Start:B1 "
      "OnDisable:B OnDisable:B1 OnDestroy:B OnDestroy:B1"},
+    {"a destroyed component misses the rest of the frame and is gone from the next",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true, "remove": {"ref": "B"})") R"(]},
+        {"id": "B", "components": [)" R(R"(, "recordUpdate": true)") R"(]},
+        {"id": "C", "components": [)" R(R"(, "recordUpdate": true)") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Awake:C OnEnable:C Start:A Start:B Start:C "
+     "Update:A Update:C OnDisable:B OnDestroy:B Update:A Update:C"},
     {"a hook may move a child away and then hide its old parent: the child stays active",
      R"([{"id": "P", "components": [)" R(
          R"(, "reparent": {"ref": "C"}, "newParent": {"ref": "Q"}, "hideSelf": true)") R"(],
@@ -56,6 +63,58 @@ const LifecycleCase kCases[] = {
      R"([{"id": "A", "components": [)" R(R"(, "load": "T")") R"(]}])",
      R"([{"id": "N", "components": [)" R("") R"(]}])", 2,
      "Awake:A OnEnable:A Start:A OnDisable:A OnDestroy:A Awake:N OnEnable:N Start:N"},
+    {"re-parenting reorders the phases that follow: a child moved under an earlier root runs "
+     "before its old parent",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true, "recordLate": true)") R"(]},
+        {"id": "B", "components": [)" R(R"(, "recordUpdate": true, "recordLate": true)") R"(],
+          "children": [{"id": "C", "components": [)" R(
+         R"(, "recordUpdate": true, "recordLate": true,
+            "reparent": {"ref": "C"}, "newParent": {"ref": "A"})") R"(]}]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Awake:C OnEnable:C Start:A Start:B Start:C "
+     "Update:A Update:B Update:C LateUpdate:A LateUpdate:C LateUpdate:B "
+     "Update:A Update:C Update:B LateUpdate:A LateUpdate:C LateUpdate:B"},
+    {"a child created under an earlier object runs between it and the later ones once started",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true)") R"(]},
+        {"id": "B", "components": [)" R(
+         R"(, "recordUpdate": true, "createUnder": {"ref": "A"})") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Start:A Start:B Update:A Update:B "
+     "Awake:New OnEnable:New Start:New Update:A Update:New Update:B"},
+    {"a component added at run time misses the phase it was added in, then runs in its place",
+     R"([{"id": "A", "components": [)" R(
+         R"(, "recordUpdate": true, "addRecorderTo": {"ref": "M"})") R"(]},
+        {"id": "M"},
+        {"id": "B", "components": [)" R(R"(, "recordUpdate": true)") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Start:A Start:B Update:A Awake:M OnEnable:M Update:B "
+     "Start:M Update:A Update:M Update:B"},
+    {"an earlier object activated mid-phase misses that phase, then runs before its activator",
+     R"([{"id": "A", "active": false, "components": [)" R(R"(, "recordUpdate": true)") R"(]},
+        {"id": "B", "components": [)" R(
+         R"(, "recordUpdate": true, "activate": {"ref": "A"})") R"(]}])",
+     nullptr, 2,
+     "Awake:B OnEnable:B Start:B Update:B Awake:A OnEnable:A Start:A Update:A Update:B"},
+    {"an object that hides itself misses the phases after it until it is shown again",
+     R"([{"id": "A", "components": [)" R(R"(, "recordLate": true, "hideSelf": true)") R"(]},
+        {"id": "B", "components": [)" R(R"(, "recordLate": true)") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:B OnEnable:B Start:A Start:B OnDisable:A LateUpdate:B LateUpdate:B"},
+    {"an object kept across loads runs before the scene's objects from the next phase on",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true, "recordLate": true)") R"(]},
+        {"id": "K", "components": [)" R(
+         R"(, "recordUpdate": true, "recordLate": true, "keepAcrossLoads": true)") R"(]}])",
+     nullptr, 2,
+     "Awake:A OnEnable:A Awake:K OnEnable:K Start:A Start:K Update:A Update:K "
+     "LateUpdate:K LateUpdate:A Update:K Update:A LateUpdate:K LateUpdate:A"},
+    {"after a scene switch the run-wide objects run first, then the new scene's, the old not at "
+     "all",
+     R"([{"id": "A", "components": [)" R(R"(, "recordUpdate": true, "load": "T")") R"(]},
+        {"id": "K", "components": [)" R(
+         R"(, "recordUpdate": true, "keepAcrossLoads": true)") R"(]}])",
+     R"([{"id": "N", "components": [)" R(R"(, "recordUpdate": true)") R"(]}])", 2,
+     "Awake:A OnEnable:A Awake:K OnEnable:K Start:A Start:K Update:A Update:K "
+     "OnDisable:A OnDestroy:A Awake:N OnEnable:N Start:N Update:K Update:N"},
 };
 
 #undef R
@@ -111,6 +170,22 @@ TEST(Lifecycle, DestroyingTwiceAndDestroyingAChildOfADestroyedParentIsHarmless) 
   EXPECT_EQ(Recorder::Joined(), "OnDisable:P OnDisable:C OnDestroy:P OnDestroy:C");
   EXPECT_EQ(handle.Peek(), nullptr);
   EXPECT_EQ(world.Find("P"), nullptr);
+}
+
+TEST(Lifecycle, AnObjectShownAgainRunsInItsPlaceAfterTheTreeChangedWhileItWasHidden) {
+  TestWorld world(RegisterTestTypes);
+  world.WriteScene("S", R"({"objects": [
+      {"id": "A", "components": [{"type": "Recorder", "recordUpdate": true}]},
+      {"id": "B", "components": [{"type": "Recorder", "recordUpdate": true}]}]})");
+  ASSERT_TRUE(world.Load("S"));
+  world.Step();
+  Recorder::events.clear();
+  world.Find("A")->SetActive(false);
+  world.engine().CreateGameObject("X");
+  world.Step();
+  world.Find("A")->SetActive(true);
+  world.Step();
+  EXPECT_EQ(Recorder::Joined(), "OnDisable:A Update:B OnEnable:A Update:A Update:B");
 }
 
 }  // namespace

@@ -16,14 +16,19 @@ class Recorder : public Behaviour {
 
   bool recordUpdate = false;  // also record Update
   bool recordFixed = false;   // also record FixedUpdate
+  bool recordLate = false;    // also record LateUpdate
   Ref<GameObject> activate;   // activated in the first Update
   Ref<GameObject> destroy;    // destroyed in the first Update
+  Ref<Recorder> remove;       // destroyed alone, its object kept, in the first Update
   Ref<Recorder> disable;      // disabled in the first Update
   Ref<Recorder> enable;       // enabled in the first Update
   Ref<GameObject> reparent;   // moved under `newParent` in the first Update
   Ref<GameObject> newParent;
-  bool hideSelf = false;  // deactivates its own object after the above
-  std::string load;       // scene requested in the first Update
+  Ref<GameObject> addRecorderTo;  // gets a recording Recorder in the first Update
+  Ref<GameObject> createUnder;    // gets a new child "New" with a recording Recorder
+  bool keepAcrossLoads = false;   // its object moves to the run-wide scene in the first Update
+  bool hideSelf = false;          // deactivates its own object after the above
+  std::string load;               // scene requested in the first Update
 
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
@@ -32,6 +37,9 @@ class Recorder : public Behaviour {
     if (recordFixed) Note("FixedUpdate");
   }
   void Update() override;
+  void LateUpdate() override {
+    if (recordLate) Note("LateUpdate");
+  }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
 

@@ -85,7 +85,7 @@ TEST_F(TimingTest, RepeatingCallsAndCancel) {
 TEST_F(TimingTest, AnAsynchronousLoadNeverCompletesInItsFirstFrameAndReportsProgress) {
   world.WriteScene("Next", R"({"objects": [{"id": "N"}]})");
   auto op = SceneManager::LoadSceneAsync("Next");
-  const int frames = SceneManager::AsyncFrames(1);
+  const int frames = 2;  // a scene this small loads over two frames
   std::vector<float> progress;
   for (int i = 0; i < frames; ++i) {
     EXPECT_FALSE(op->isDone());
