@@ -1,6 +1,6 @@
 // A real level scene set up as the app runs it, shared by the benchmarks that measure one: all
-// types registered, the systems added in the app's order, an in-memory store for the settings,
-// the scene loaded, its objective dismissed and its countdown off.
+// types registered, the platform's systems as the app adds them (an in-memory store for the
+// settings), the scene loaded, its objective dismissed and its countdown off.
 #pragma once
 
 #include <initializer_list>
@@ -14,20 +14,18 @@
 #include "level/GameplayScript.h"
 #include "level/VehicleTouchInput.h"
 #include "objectives/ObjectiveDialogScript.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/ui/UISystem.h"
+#include "platform/store/Prefs.h"
 #include "platform/vehicles/VehicleController.h"
 
 namespace busline {
 
 struct BenchLevelOptions {
   int screenWidth = 0, screenHeight = 0;  // 0: the UI keeps its default size
-  EngineSystem* beforeRender = nullptr;   // another system, owned by the caller
 };
 
 class BenchLevel {
@@ -37,16 +35,13 @@ class BenchLevel {
   // A null backend draws nothing (headless). Check ok() before use.
   BenchLevel(std::unique_ptr<RenderBackend> backend, std::string_view scene, Settings settings,
              BenchLevelOptions options = {})
-      : render_(std::move(backend)) {
+      : systems_(Platform(std::move(backend))) {
     engine_.log().SetEcho(false);
     RegisterAllTypes(engine_.registry());
-    if (options.screenWidth > 0) ui_.SetScreenSize(options.screenWidth, options.screenHeight);
-    systems_ = {&physics_, &ui_, &audio_};
-    if (options.beforeRender) systems_.push_back(options.beforeRender);
-    systems_.push_back(&render_);
-    for (EngineSystem* s : systems_)
-      engine_.AddSystem(s);
-    Prefs::Install(store_.get());
+    if (options.screenWidth > 0) {
+      systems_.ui().SetScreenSize(options.screenWidth, options.screenHeight);
+    }
+    systems_.AddTo(engine_);
     for (const auto& [key, value] : settings)
       Prefs::SetInt(key, value);
     ok_ = engine_.scenes().ReadBuild(error_) && engine_.scenes().LoadNow(scene, error_);
@@ -56,11 +51,6 @@ class BenchLevel {
     // The countdown off, as in an untimed level: a long run would otherwise lose the level and
     // freeze time, and the frames would measure a paused level.
     if (GameplayScript* controller = GameplayScript::instance.Peek()) controller->check = false;
-  }
-  ~BenchLevel() {
-    for (auto s = systems_.rbegin(); s != systems_.rend(); ++s)
-      engine_.RemoveSystem(*s);
-    Prefs::Install(nullptr);
   }
   BenchLevel(const BenchLevel&) = delete;
   BenchLevel& operator=(const BenchLevel&) = delete;
@@ -73,9 +63,9 @@ class BenchLevel {
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   Engine& engine() { return engine_; }
-  PhysicsWorld& physics() { return physics_; }
-  const PhysicsWorld& physics() const { return physics_; }
-  RenderSystem& render() { return render_; }
+  PhysicsWorld& physics() { return systems_.physics(); }
+  const PhysicsWorld& physics() const { return systems_.physics(); }
+  RenderSystem& render() { return systems_.render(); }
   // Looked up on each call: activating objects can change which one is found.
   static VehicleTouchInput* input() { return FindObjectOfType<VehicleTouchInput>(); }
   static VehicleController* driving() {
@@ -84,14 +74,14 @@ class BenchLevel {
   }
 
  private:
-  // Declared before the engine, so that they outlive it.
-  PhysicsWorld physics_;
-  UISystem ui_;
-  AudioSystem audio_;
-  RenderSystem render_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  static PlatformOptions Platform(std::unique_ptr<RenderBackend> backend) {
+    PlatformOptions options;
+    options.render = std::move(backend);
+    return options;
+  }
+
+  PlatformSystems systems_;  // declared before the engine, so that it outlives it
   Engine engine_{BUSLINE_ASSETS_DIR};
-  std::vector<EngineSystem*> systems_;
   bool ok_ = false;
   std::string error_;
 };

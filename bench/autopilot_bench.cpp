@@ -12,13 +12,10 @@
 #include "app/script/ScriptRunner.h"
 #include "level/GameplayScript.h"
 #include "objectives/ObjectiveFreeMode.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
-#include "platform/ui/UISystem.h"
 #include "platform/vehicles/WalkingCharacter.h"
 
 namespace busline {
@@ -35,17 +32,7 @@ class Level {
   Level() {
     engine_.log().SetEcho(false);
     RegisterAllTypes(engine_.registry());
-    for (EngineSystem* s : {static_cast<EngineSystem*>(&physics_),
-                            static_cast<EngineSystem*>(&audio_), static_cast<EngineSystem*>(&ui_)})
-      engine_.AddSystem(s);
-    Prefs::Install(store_.get());
-    Time::setTimeScale(1);
-  }
-  ~Level() {
-    Prefs::Install(nullptr);
-    for (EngineSystem* s : {static_cast<EngineSystem*>(&ui_), static_cast<EngineSystem*>(&audio_),
-                            static_cast<EngineSystem*>(&physics_)})
-      engine_.RemoveSystem(s);
+    systems_.AddTo(engine_);
   }
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
@@ -91,17 +78,14 @@ class Level {
     if (!ScriptParser(engine_.registry()).Parse(text, "bench.script", script, run.error))
       return false;
     ScriptRunner runner(
-        engine_, *store_, script, ScriptOptions{1.0 / 60.0, {}, {}},
+        engine_, systems_.store(), script, ScriptOptions{1.0 / 60.0, {}, {}},
         launch ? launch : [] { return true; });
     const ScriptResult result = runner.Run();
     run.error = result.message;
     return result.exitCode == 0;
   }
 
-  PhysicsWorld physics_;
-  AudioSystem audio_;
-  UISystem ui_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  PlatformSystems systems_;  // declared before the engine, so that it outlives it
   Engine engine_{BUSLINE_ASSETS_DIR};
 };
 

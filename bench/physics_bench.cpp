@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -76,7 +77,7 @@ struct Depot {
     engine.log().SetEcho(false);
     RegisterPhysicsTypes(engine.registry());
     RegisterVehicleTypes(engine.registry());
-    engine.AddSystem(&physics);
+    systems.AddTo(engine);
     std::string error;
     engine.scenes().ReadBuild(error);
     ok = engine.scenes().LoadNow("Depot", error);
@@ -96,12 +97,10 @@ struct Depot {
     for (int i = 0; i < 300; ++i)
       engine.RunFrame(1.0 / 60);  // into the circle
   }
-  ~Depot() {
-    engine.RemoveSystem(&physics);
-    std::filesystem::remove_all(dir);
-  }
+  ~Depot() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
-  PhysicsWorld physics;
+  PlatformSystems systems;  // declared before the engine, so that it outlives it
+  PhysicsWorld& physics = systems.physics();
   Engine engine;
   VehicleController* driving = nullptr;
   bool ok = false;

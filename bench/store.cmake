@@ -5,5 +5,5 @@ busline_warnings(bench_store)
 
 # Frames of a scene while the writer commits, beside frames without a writer.
 add_executable(bench_store_frames ${CMAKE_CURRENT_LIST_DIR}/store_frames_bench.cpp)
-target_link_libraries(bench_store_frames PRIVATE busline_core busline_store benchmark::benchmark_main)
+target_link_libraries(bench_store_frames PRIVATE busline_runtime benchmark::benchmark_main)
 busline_warnings(bench_store_frames)

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 
@@ -47,11 +48,12 @@ std::filesystem::path Folder() {
 
 void Frames(benchmark::State& state, bool withWriter) {
   const auto dir = Folder();
-  std::unique_ptr<Store> store =
-      withWriter ? Store::Open(dir / "settings.db") : Store::OpenInMemory();
-  Prefs::Install(store.get());
   {
+    PlatformOptions platform;
+    platform.store = withWriter ? Store::Open(dir / "settings.db") : Store::OpenInMemory();
+    PlatformSystems systems(std::move(platform));
     Engine engine(dir);
+    systems.AddTo(engine);
     engine.log().SetEcho(false);
     engine.registry().Register<Publisher>("Publisher");
     std::string error;
@@ -73,8 +75,6 @@ void Frames(benchmark::State& state, bool withWriter) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
   }
-  Prefs::Install(nullptr);
-  store.reset();
   std::filesystem::remove_all(dir);
 }
 

@@ -23,7 +23,6 @@
 #include <string>
 
 #include "BenchLevel.h"
-#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlWindow.h"
 
@@ -108,10 +107,10 @@ struct WindowedLevel {
     if (!window) return;
     auto backend = GlRenderBackend::Create(error);
     if (!backend) return;
-    // The ads between the audio and the renderer, as the app adds them; no Controls setting.
+    // No Controls setting.
     scene = std::make_unique<BenchLevel>(
         std::move(backend), "Level1", BenchLevel::Settings{{"SelectedBus", 1}, {"SelectedMode", 2}},
-        BenchLevelOptions{kWidth, kHeight, &ads});
+        BenchLevelOptions{kWidth, kHeight});
     ok = scene->ok();
     error = scene->error();
     if (!ok) return;
@@ -134,9 +133,8 @@ struct WindowedLevel {
     swapSeconds += std::chrono::duration<double>(Clock::now() - drawn).count();
   }
 
-  // Declared before the level, so that they outlive it; the window outlives the renderer.
+  // Declared before the level: the window outlives the renderer.
   std::unique_ptr<GlWindow> window;
-  AdNetworkSystem ads;
   std::unique_ptr<BenchLevel> scene;
   bool ok = false;
   std::string error;

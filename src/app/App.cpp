@@ -9,7 +9,6 @@
 #include "app/AdNetworks.h"
 #include "app/AdOverlayView.h"
 #include "app/Options.h"
-#include "app/StoreSystem.h"
 #include "app/WindowRunner.h"
 #include "app/autopilot/AutopilotTypes.h"
 #include "app/script/ScriptParser.h"
@@ -18,22 +17,16 @@
 #include "frontend/FrontendTypes.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
-#include "platform/ads_sdk/AdNetworkSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/services/Application.h"
-#include "platform/services/ScreenCapture.h"
-#include "platform/store/Prefs.h"
+#include "platform/runtime/PlatformSystems.h"
+#include "platform/runtime/StoreSystem.h"
 #include "platform/store/Store.h"
-#include "platform/ui/UISystem.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicles/VehicleTypes.h"
 #include "state/StateTypes.h"
@@ -58,19 +51,6 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "busline: %s\n", message.c_str());
   return 2;
 }
-
-// Keeps the store installed for the game code while the run lasts.
-class InstalledStore {
- public:
-  explicit InstalledStore(std::unique_ptr<Store> store) : store_(std::move(store)) {
-    Prefs::Install(store_.get());
-  }
-  ~InstalledStore() { Prefs::Install(nullptr); }
-  Store& store() { return *store_; }
-
- private:
-  std::unique_ptr<Store> store_;
-};
 
 // Without a script: launch, then frames until the cap or a quit.
 int RunHeadless(Engine& engine, const Options& options, const std::function<bool()>& launch) {
@@ -122,8 +102,6 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   if (auto code = ParseOptions(argc, argv, options)) return *code;
   // Before the window and the sound device open: they draw and render what is registered.
   RegisterContent();
-  // A scripted run opens no links in the window either, so a test never starts a browser.
-  Application::SetHeadless(options.headless || !options.script.empty());
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -141,27 +119,22 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
     if (window) backend = window->CreateBackend(error);
     if (!backend) return Fail(error + "; run with --headless");
   }
-  // Declared before the engine so that they outlive it: its objects reach them while it tears
-  // down (a source stops its voice, an ad leaves the screen).
-  UISystem ui;
-  // The window's sound device, or silence and a line for the log once it opens.
-  std::string audioNote;
-  AudioSystem audio(window ? SdlAudioBackend::OpenOrSilent(audioNote)
-                           : std::make_unique<NullAudioBackend>());
-  AdNetworkSystem ads;
-  PhysicsWorld physics;
-  RenderSystem render(std::move(backend));  // headless: the null backend, which draws nothing
-  ScreenCapture capture(
-      dataDir / kScreenshotsFolder,
-      window ? ScreenCapture::Capturer([&render](const std::string& path, int scale) {
-        return render.CaptureScreenshot(path, scale);
-      })
-             : ScreenCapture::Capturer());
+  // Made before the engine so that they outlive it: its objects reach them while it tears down
+  // (a source stops its voice, an ad leaves the screen).
+  std::string audioNote;  // the window's sound device, or silence and a line for the log
+  PlatformOptions platform;
+  platform.audio = window ? SdlAudioBackend::OpenOrSilent(audioNote) : nullptr;
+  platform.render = std::move(backend);
+  platform.store = Store::Open(dataDir / kStoreFile);
+  platform.screenshots = dataDir / kScreenshotsFolder;
+  platform.captures = window != nullptr;
+  // A scripted run opens no links in the window either, so a test never starts a browser.
+  platform.opensLinks = !options.headless && options.script.empty();
+  PlatformSystems systems(std::move(platform));
   // A player's view of a full-screen ad; scripts close and watch ads by their own commands.
   const bool adView = window && options.script.empty();
-  AdOverlayView adOverlay(ui, ads);
-  SetAdFillEverywhere(ads, options.ads);
-  ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
+  AdOverlayView adOverlay(systems.ui(), systems.ads());
+  SetAdFillEverywhere(systems.ads(), options.ads);
   Engine engine(assets);
   std::string error;
   if (!engine.log().OpenFile(dataDir / kLogFile, error)) return Fail(error);
@@ -177,17 +150,8 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
     return 2;
   }
 
-  InstalledStore installed(Store::Open(dataDir / kStoreFile));
-  StoreSystem storeSystem(installed.store());
-  engine.AddSystem(&physics);
-  engine.AddSystem(&ui);
-  engine.AddSystem(&audio);
-  engine.AddSystem(&ads);
-  if (adView) engine.AddSystem(&adOverlay);
-  engine.AddSystem(&render);
-  engine.AddSystem(&capture);
-  engine.AddSystem(&storeSystem);
-  storeSystem.DrainNews();
+  systems.AddTo(engine, adView ? &adOverlay : nullptr);
+  systems.storeSystem().DrainNews();
 
   if (!engine.scenes().ReadBuild(error)) {
     engine.log().Append(error);
@@ -206,18 +170,21 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
     engine.log().Append(loadError);
     return false;
   };
-  const int code = !options.script.empty() ? RunScript(engine, ui, installed.store(), window.get(),
-                                                       script, options, launch)
-                   : window ? window->Run(engine, ui, installed.store(), launch, options.frames)
-                            : RunHeadless(engine, options, launch);
-  if (!options.screenshot.empty() && !render.CaptureScreenshot(options.screenshot.string())) {
+  UISystem& ui = systems.ui();
+  Store& store = systems.store();
+  const int code =
+      !options.script.empty()
+          ? RunScript(engine, ui, store, window.get(), script, options, launch)
+      : window ? window->Run(engine, ui, store, launch, options.frames)
+               : RunHeadless(engine, options, launch);
+  if (!options.screenshot.empty() &&
+      !systems.render().CaptureScreenshot(options.screenshot.string())) {
     engine.log().Append("the screenshot " + options.screenshot.string() + " was not written");
   }
-  if (!installed.store().FlushAndWait()) {
+  if (!store.FlushAndWait()) {
     engine.log().Append("settings: not every change reached " + (dataDir / kStoreFile).string());
   }
-  storeSystem.DrainNews();
-  engine.RemoveSystem(&storeSystem);
+  systems.storeSystem().DrainNews();
   return code;
 }
 

@@ -38,10 +38,8 @@ std::string ManagerObject(const std::string& id) {
 class KestrelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&ads);
     ads.primary().SetLoadFrames(1);  // its start-up line comes at frame 1, out of the way
   }
-  void TearDown() override { world.engine().RemoveSystem(&ads); }
 
   // Loads scene "S" with the manager (and more objects) and runs frames 0 and 1: the manager
   // has started and its primary rewarded ad has loaded; the secondary network has not started.
@@ -67,7 +65,7 @@ class KestrelTest : public ::testing::Test {
   }
 
   TestWorld world{RegisterTypes};
-  AdNetworkSystem ads;
+  AdNetworkSystem& ads = world.systems().ads();
 };
 
 TEST_F(KestrelTest, RequestKestrelBeforeTheStartOnlyPreparesTheNetwork) {
@@ -149,8 +147,7 @@ TEST(KestrelFailures, EachFailedLoadLogsOneLineAndAsksAgainAtOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     TestWorld world(RegisterTypes);
-    AdNetworkSystem ads;
-    world.engine().AddSystem(&ads);
+    AdNetworkSystem& ads = world.systems().ads();
     ads.primary().SetLoadFrames(1);
     ads.secondary().SetFillMode(c.mode, c.error);
     world.WriteScene("S", "{\"objects\": [" + ManagerObject("ads") + "]}");
@@ -166,7 +163,6 @@ TEST(KestrelFailures, EachFailedLoadLogsOneLineAndAsksAgainAtOnce) {
       EXPECT_EQ(requests[i].frame, requests[i - 1].dueFrame) << "no delay";
       EXPECT_EQ(requests[i].logLine, from + i - 1) << "before the failure's line";
     }
-    world.engine().RemoveSystem(&ads);
   }
 }
 
@@ -314,8 +310,7 @@ TEST(KestrelSubscription, ASecondManagerNeverSubscribes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     TestWorld world(RegisterTypes);
-    AdNetworkSystem ads;
-    world.engine().AddSystem(&ads);
+    AdNetworkSystem& ads = world.systems().ads();
     world.WriteScene("S", "{\"objects\": [" + c.scene + "]}");
     ASSERT_TRUE(world.Load("S")) << world.lastError();
     world.Step(1);
@@ -327,7 +322,6 @@ TEST(KestrelSubscription, ASecondManagerNeverSubscribes) {
     EXPECT_EQ(ads.secondary().subscriberCount(), 19u);
     world.Step(kStart);
     EXPECT_EQ(world.LogFrom(), "didInitialize: True") << "one line: one manager listens";
-    world.engine().RemoveSystem(&ads);
   }
 }
 

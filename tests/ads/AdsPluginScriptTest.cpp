@@ -32,9 +32,6 @@ std::string ManagerObject(const std::string& id) {
 
 class AdsManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { world.engine().AddSystem(&ads); }
-  void TearDown() override { world.engine().RemoveSystem(&ads); }
-
   // Loads scene "S" with one manager and runs its first frame (Start: InitializeMobileAds).
   AdsPluginScript& Launch() {
     world.WriteScene("S", "{\"objects\": [" + ManagerObject("ads") + "]}");
@@ -56,7 +53,7 @@ class AdsManagerTest : public ::testing::Test {
   }
 
   TestWorld world{RegisterAdsTypes};
-  AdNetworkSystem ads;
+  AdNetworkSystem& ads = world.systems().ads();
 };
 
 TEST_F(AdsManagerTest, StartUpInitialisesTheNetworkAndLoadsOnlyTheFirstRewardedAd) {
@@ -89,8 +86,7 @@ TEST(AdsManagerSingleInstance, ASecondManagerRemovesItsOwnObjectAndDoesNothingMo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     TestWorld world(RegisterAdsTypes);
-    AdNetworkSystem ads;
-    world.engine().AddSystem(&ads);
+    AdNetworkSystem& ads = world.systems().ads();
     world.WriteScene("S", "{\"objects\": [" + c.scene + "]}");
     ASSERT_TRUE(world.Load("S")) << world.lastError();
     world.Step(1);
@@ -104,7 +100,6 @@ TEST(AdsManagerSingleInstance, ASecondManagerRemovesItsOwnObjectAndDoesNothingMo
     EXPECT_EQ(world.Find("second"), nullptr) << "its object is gone";
     EXPECT_EQ(ads.primary().loads().size(), 1u) << "one start-up: one rewarded load";
     EXPECT_TRUE(world.LogFrom().empty());
-    world.engine().RemoveSystem(&ads);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ads_sdk/BannerView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -22,16 +23,8 @@ class OverlayWorld {
   OverlayWorld() {
     engine_.log().SetEcho(false);
     RegisterAllTypes(engine_.registry());
-    ui_.SetModalBlocker([this] { return ads_.overlay().fullScreenShowing(); });
-    engine_.AddSystem(&ui_);
-    engine_.AddSystem(&ads_);
-    engine_.AddSystem(&view_);
+    systems_.AddTo(engine_, &view_);
     attached_ = view_.Attach(engine_);
-  }
-  ~OverlayWorld() {
-    engine_.RemoveSystem(&view_);
-    engine_.RemoveSystem(&ads_);
-    engine_.RemoveSystem(&ui_);
   }
   OverlayWorld(const OverlayWorld&) = delete;
   OverlayWorld& operator=(const OverlayWorld&) = delete;
@@ -59,8 +52,9 @@ class OverlayWorld {
 
  private:
   // Declared before the engine, so that they outlive it.
-  UISystem ui_;
-  AdNetworkSystem ads_;
+  PlatformSystems systems_;
+  UISystem& ui_ = systems_.ui();
+  AdNetworkSystem& ads_ = systems_.ads();
   AdOverlayView view_{ui_, ads_};
   Engine engine_{BUSLINE_ASSETS_DIR};
   bool attached_ = false;

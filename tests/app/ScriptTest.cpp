@@ -339,12 +339,7 @@ class ScriptFixture {
     world.WriteScene("Boot", kBootScene);
     world.WriteScene("Ui", UiScene());
     ui.SetScreenSize(960, 540);
-    ui.SetModalBlocker([this] { return ads.overlay().fullScreenShowing(); });
-    world.engine().AddSystem(&ui);
-    world.engine().AddSystem(&ads);
-    Prefs::Install(store.get());
   }
-  ~ScriptFixture() { Prefs::Install(nullptr); }
 
   Played Play(const std::string& text, const std::string& first = "Main",
               std::optional<int64_t> cap = std::nullopt) {
@@ -353,17 +348,15 @@ class ScriptFixture {
     if (!ScriptParser(world.engine().registry()).Parse(text, "case.script", script, error)) {
       return {2, error, 0, false};
     }
-    ScriptRunner runner(world.engine(), *store, script, ScriptOptions{1.0 / 60.0, cap, {}},
+    ScriptRunner runner(world.engine(), world.systems().store(), script, ScriptOptions{1.0 / 60.0, cap, {}},
                         [&] { return world.Load(first); });
     const ScriptResult result = runner.Run();
     return {result.exitCode, result.message, runner.framesRun(), runner.launched()};
   }
 
-  // The systems are declared first: they outlive the engine that refers to them.
-  UISystem ui;
-  AdNetworkSystem ads;
   TestWorld world{RegisterScriptTestTypes};
-  std::unique_ptr<Store> store = Store::OpenInMemory();
+  UISystem& ui = world.systems().ui();
+  AdNetworkSystem& ads = world.systems().ads();
 };
 
 struct Case {

@@ -82,20 +82,11 @@ class Layout {
     engine_.log().SetEcho(false);
     RegisterAllTypes(engine_.registry());
     ui_.SetScreenSize(kWidth, kHeight);
-    engine_.AddSystem(&ui_);
-    engine_.AddSystem(&audio_);
-    engine_.AddSystem(&ads_);
-    Prefs::Install(store_.get());
+    systems_.AddTo(engine_);
     std::string error;
     loaded_ = engine_.scenes().ReadBuild(error) && engine_.scenes().LoadNow(scene, error);
     error_ = error;
     if (loaded_) engine_.RunFrame(1.0 / 60.0);
-  }
-  ~Layout() {
-    Prefs::Install(nullptr);
-    engine_.RemoveSystem(&ads_);
-    engine_.RemoveSystem(&audio_);
-    engine_.RemoveSystem(&ui_);
   }
   bool loaded() const { return loaded_; }
   const std::string& error() const { return error_; }
@@ -109,11 +100,8 @@ class Layout {
   }
 
  private:
-  // The systems and the store outlive the engine that refers to them.
-  UISystem ui_;
-  AudioSystem audio_;
-  AdNetworkSystem ads_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  PlatformSystems systems_;  // outlives the engine that refers to it
+  UISystem& ui_ = systems_.ui();
   Engine engine_{BUSLINE_ASSETS_DIR};
   bool loaded_ = false;
   std::string error_;
@@ -358,33 +346,30 @@ class WindowRunnerTest : public ::testing::Test {
     std::unique_ptr<RenderBackend> backend = runner_->CreateBackend(why);
     ASSERT_TRUE(backend) << why;
     gl_ = static_cast<GlRenderBackend*>(backend.get());
-    render_ = std::make_unique<RenderSystem>(std::move(backend));
     dir_ = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    store_ = Store::Open(dir_ / "settings.db");
-    Prefs::Install(store_.get());
-    world_ = std::make_unique<TestWorld>([](TypeRegistry& r) {
-      RegisterUiTypes(r);
-      RegisterRenderTypes(r);
-    });
-    world_->engine().AddSystem(&ui_);
-    world_->engine().AddSystem(render_.get());
+    PlatformOptions platform;
+    platform.render = std::move(backend);
+    platform.store = Store::Open(dir_ / "settings.db");
+    world_ = std::make_unique<TestWorld>(
+        [](TypeRegistry& r) {
+          RegisterUiTypes(r);
+          RegisterRenderTypes(r);
+        },
+        std::move(platform));
     world_->WriteScene("Marker", kMarkerScene);
     ASSERT_TRUE(world_->Load("Marker")) << world_->lastError();
-    runner_->Begin(world_->engine(), ui_);
+    runner_->Begin(world_->engine(), ui());
   }
   void TearDown() override {
     if (world_) {
       EXPECT_EQ(world_->LogFrom().find("GL error"), std::string::npos) << world_->LogFrom();
       world_.reset();
     }
-    Prefs::Install(nullptr);
-    store_.reset();
-    render_.reset();
     runner_.reset();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   bool Frame(bool playerInput = false) {
-    return runner_->Frame(world_->engine(), ui_, *store_, 1.0 / 60.0, playerInput);
+    return runner_->Frame(world_->engine(), ui(), store(), 1.0 / 60.0, playerInput);
   }
   // The last frame, y from the top.
   Pixel At(int x, int y) const {
@@ -402,32 +387,33 @@ class WindowRunnerTest : public ::testing::Test {
     return e;
   }
 
-  // In the order they must outlive each other: the window, the renderer, the UI, the engine.
+  UISystem& ui() { return world_->systems().ui(); }
+  Store& store() { return world_->systems().store(); }
+
+  // In the order they must outlive each other: the window, then the world (its renderer draws on
+  // the window's context).
   std::unique_ptr<WindowRunner> runner_;
-  std::unique_ptr<RenderSystem> render_;
   GlRenderBackend* gl_ = nullptr;
-  UISystem ui_;
   fs::path dir_;
-  std::unique_ptr<Store> store_;
   std::unique_ptr<TestWorld> world_;
 };
 
 TEST_F(WindowRunnerTest, AResizeRescalesTheCanvas) {
   ASSERT_TRUE(Frame());
-  EXPECT_FLOAT_EQ(ui_.scaleFactor(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(ui().scaleFactor(), 1.0f / 3.0f);
   EXPECT_GT(At(600, 30).r, 200) << "the marker, 128x72 in the corner";
   EXPECT_LT(At(500, 30).r, 50) << "left of it";
 
   SDL_SetWindowSize(runner_->window().sdl(), 960, 540);
-  for (int i = 0; i < 120 && ui_.screenSize().x != 960; ++i)
+  for (int i = 0; i < 120 && ui().screenSize().x != 960; ++i)
     ASSERT_TRUE(Frame());
-  ASSERT_EQ(ui_.screenSize().x, 960) << "no resize reached the runner";
+  ASSERT_EQ(ui().screenSize().x, 960) << "no resize reached the runner";
   ASSERT_TRUE(Frame());
   int w = 0, h = 0;
   gl_->ReadPixels(w, h);
   EXPECT_EQ(w, 960);
   EXPECT_EQ(h, 540);
-  EXPECT_FLOAT_EQ(ui_.scaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(ui().scaleFactor(), 0.5f);
   EXPECT_GT(At(780, 100).r, 200) << "the marker, now 192x108 in the new corner";
   EXPECT_LT(At(740, 30).r, 50) << "left of it";
   EXPECT_LT(At(780, 115).r, 50) << "below it";
@@ -453,8 +439,8 @@ TEST_F(WindowRunnerTest, ThePlayersInputIsLeftOutOfAScriptedRun) {
 // a row), which the writer would otherwise batch a while later, is on disk when the frame ends.
 TEST_F(WindowRunnerTest, LosingTheFocusPutsTheStoreOnDisk) {
   ASSERT_TRUE(Frame());
-  store_->SetFloat("BusSpeed", 1.0f);
-  store_->SetFloat("BusSpeed", 2.5f);
+  store().SetFloat("BusSpeed", 1.0f);
+  store().SetFloat("BusSpeed", 2.5f);
   Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   ASSERT_TRUE(Frame());
   sqlite3* db = nullptr;

@@ -20,7 +20,7 @@ namespace {
 // An engine over the real assets, with the systems the app adds and a fresh in-memory store.
 class RealAssets : public RealGame {
  public:
-  RealAssets() : RealGame(RegisterGameTypes, {}, {}, Systems::Screens) {}
+  RealAssets() : RealGame(RegisterGameTypes) {}
 
   const std::vector<std::string>& build() { return engine().scenes().buildScenes(); }
   std::string scene() { return engine().activeScene() ? engine().activeScene()->name() : ""; }

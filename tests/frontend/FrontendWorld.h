@@ -11,6 +11,7 @@
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/runtime/StoreSystem.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UISystem.h"
@@ -30,23 +31,11 @@ inline constexpr const char* kClickObject =
 inline constexpr const char* kAdsObject =
     R"({"id": "ads", "components": [{"type": "AdsPluginScript"}]})";
 
-// A world with a fresh in-memory store, sound, the simulated ad networks and the UI.
+// A world of the game's types with the platform's headless systems (a fresh in-memory store,
+// sound, the simulated ad networks and the UI).
 class FrontendTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    world.engine().AddSystem(&audio);
-    world.engine().AddSystem(&ads);
-    world.engine().AddSystem(&ui);
-    Prefs::Install(store.get());
-    Time::setTimeScale(1);
-    GameConstants::enviormentNo = 1;
-  }
-  void TearDown() override {
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&ui);
-    world.engine().RemoveSystem(&ads);
-    world.engine().RemoveSystem(&audio);
-  }
+  void SetUp() override { GameConstants::enviormentNo = 1; }
 
   // Writes the scene (with the other names given as empty scenes, to be loaded), loads it and
   // runs its first frame.
@@ -59,11 +48,7 @@ class FrontendTest : public ::testing::Test {
     world.Step();
   }
   // Starts again from an empty store, for a table of cases in one test.
-  void FreshStore() {
-    Prefs::Install(nullptr);
-    store = Store::OpenInMemory();
-    Prefs::Install(store.get());
-  }
+  void FreshStore() { world.systems().storeSystem().Replace(Store::OpenInMemory()); }
   // Writes a scene file; the loader's cache forgets an earlier version.
   void Write(const std::string& name, const std::string& json) {
     world.WriteScene(name, json);
@@ -93,11 +78,10 @@ class FrontendTest : public ::testing::Test {
   }
   int Stored(std::string_view key) const { return Prefs::GetInt(key, -1); }
 
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterGameTypes};
-  AudioSystem audio;
-  AdNetworkSystem ads;
-  UISystem ui;
+  AudioSystem& audio = world.systems().audio();
+  AdNetworkSystem& ads = world.systems().ads();
+  UISystem& ui = world.systems().ui();
 };
 
 }  // namespace busline::test

@@ -49,8 +49,7 @@ TEST(Splash, LeavesForTheMainMenuAfterThreeAndAHalfSecondsWhateverTheAdsDo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     TestWorld w(RegisterGameTypes);
-    AdNetworkSystem network;
-    w.engine().AddSystem(&network);
+    AdNetworkSystem& network = w.systems().ads();
     network.primary().SetFillMode(c.fill);
     Screen::SetSleepTimeout(Screen::kSystemSetting);
     w.WriteScene("Splash", "{\"objects\": [" + SplashScene(c.withAds) + "]}");
@@ -63,7 +62,6 @@ TEST(Splash, LeavesForTheMainMenuAfterThreeAndAHalfSecondsWhateverTheAdsDo) {
     EXPECT_EQ(network.secondary().autoCacheAds(), c.withAds) << "RequestKestrel before its start";
     w.Step();  // frame 210, at 3.5 s
     EXPECT_EQ(w.engine().activeScene()->name(), "MainMenu");
-    w.engine().RemoveSystem(&network);
   }
 }
 

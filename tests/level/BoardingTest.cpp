@@ -105,18 +105,9 @@ std::string Scene() {
 class BoardingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics, &audio, &ui})
-      world.engine().AddSystem(s);
-    Prefs::Install(store.get());
-    Time::setTimeScale(1);
     GameplayScript::isGameComplete = false;
     world.WriteScene("S", R"({"objects": )" + Scene() + "}");
     Open();
-  }
-  void TearDown() override {
-    Prefs::Install(nullptr);
-    for (EngineSystem* s : std::initializer_list<EngineSystem*>{&ui, &audio, &physics})
-      world.engine().RemoveSystem(s);
   }
   void Open() {
     ASSERT_TRUE(world.Load("S")) << world.lastError();
@@ -140,11 +131,10 @@ class BoardingTest : public ::testing::Test {
     Step();
   }
 
-  PhysicsWorld physics;
-  AudioSystem audio;
-  UISystem ui;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterDriveTypes};
+  PhysicsWorld& physics = world.systems().physics();
+  AudioSystem& audio = world.systems().audio();
+  UISystem& ui = world.systems().ui();
 };
 
 TEST_F(BoardingTest, TheEnterButtonShowsAtTheBoardingVolumeAndGoesWhenAnythingLeaves) {

@@ -29,8 +29,6 @@ class SteerProbe : public Behaviour {
 class DashboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&ui);
-    Prefs::Install(store.get());
     // The wheel is 400 px wide, centred on the 1920x1080 screen: its centre is (960, 540).
     world.WriteScene("S", R"({"objects": [
       {"id": "input", "components": [{"type": "SteerProbe"}]},
@@ -45,8 +43,6 @@ class DashboardTest : public ::testing::Test {
     world.Step();
   }
   void TearDown() override {
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&ui);
   }
   void Pointer(Vector2 at, bool held) {
     if (held) {
@@ -60,8 +56,6 @@ class DashboardTest : public ::testing::Test {
   SteeringWheel& wheel() { return *world.Find("canvas/wheel")->GetComponent<SteeringWheel>(); }
   float steer() { return world.Find("input")->GetComponent<SteerProbe>()->steer; }
 
-  std::unique_ptr<Store> store = Store::OpenInMemory();
-  UISystem ui;
   TestWorld world{[](TypeRegistry& r) {
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
@@ -70,6 +64,7 @@ class DashboardTest : public ::testing::Test {
     RegisterLevelTypes(r);
     r.Register<SteerProbe>("SteerProbe");
   }};
+  UISystem& ui = world.systems().ui();
   bool pressed_ = false;
 };
 

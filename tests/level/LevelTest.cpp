@@ -74,15 +74,11 @@ std::string LevelScene(float levelTime, bool timed) {
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&audio);
-    Prefs::Install(store.get());
     PauseMenuScript::isGamePaused = false;
     Time::setTimeScale(1);
     AudioListener::SetVolume(1);
   }
   void TearDown() override {
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&audio);
   }
 
   void Open(float levelTime, bool timed = true) {
@@ -101,9 +97,8 @@ class LevelTest : public ::testing::Test {
     if (auto* free = o->GetComponent<ObjectiveFreeMode>()) free->OkButtonClicked();
   }
 
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterGame};
-  AudioSystem audio;
+  AudioSystem& audio = world.systems().audio();
 };
 
 TEST(ToMinuteSeconds, ShowsWholeSecondsWithTheSeparator) {

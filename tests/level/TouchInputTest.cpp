@@ -35,8 +35,6 @@ std::string ReadAsset(const std::string& relative) {
 class DriveWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&physics);
-    Prefs::Install(store.get());
     for (const char* file :
          {"prefabs/Bus.json", "prefabs/models/BusModel.json", "prefabs/models/BusWheel.json"})
       world.WriteFile(file, ReadAsset(file));
@@ -46,8 +44,6 @@ class DriveWorld : public ::testing::Test {
   void TearDown() override {
     VehicleKeyboardAxes::Shared() = {};
     VehicleTouchInput::stuntFinishOver = false;
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&physics);
   }
   void Open(const std::string& objects) {
     world.WriteScene("S", R"({"objects": [)" + objects + "]}");
@@ -63,9 +59,8 @@ class DriveWorld : public ::testing::Test {
     return *c;
   }
 
-  PhysicsWorld physics;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterDriveTypes};
+  PhysicsWorld& physics = world.systems().physics();
 };
 
 constexpr const char* kGroundAndBus = R"(

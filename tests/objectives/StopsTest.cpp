@@ -103,8 +103,6 @@ std::string Scene() {
 class StopsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&physics);
-    Prefs::Install(store.get());
     Time::setTimeScale(1);
     world.WriteScene("S", R"({"objects": )" + Scene() + "}");
     Open();
@@ -117,8 +115,6 @@ class StopsTest : public ::testing::Test {
   }
   void TearDown() override {
     Time::setTimeScale(1);
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&physics);
   }
   void Step(int frames = 1) { world.Step(frames, kFrame); }
   GameObject& Obj(const std::string& path) {
@@ -141,9 +137,8 @@ class StopsTest : public ::testing::Test {
     ASSERT_TRUE(s.isReadyTostartParking);
   }
 
-  PhysicsWorld physics;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterDriveTypes};
+  PhysicsWorld& physics = world.systems().physics();
 };
 
 TEST_F(StopsTest, TheHoldDocksAfterOneSecondAndLeavingEarlierEmptiesIt) {

@@ -33,25 +33,13 @@ std::string Scene(int resolutionX) {
 }
 
 // One run of the game: a store on the file `db`, the scene with the screenshot key, and a
-// capturer that records its calls (none: headless). Members in the order they must outlive each
-// other: the store and the capture outlive the engine.
+// capturer that records its calls (none: headless).
 struct GameRun {
   GameRun(const std::filesystem::path& db, bool window, int resolutionX = 1)
-      : store(Store::Open(db)),
-        capture("shots", window ? ScreenCapture::Capturer([this](const std::string& p, int s) {
-                  shots.push_back({p, s, Time::frameCount()});
-                  return true;
-                })
-                                : ScreenCapture::Capturer()) {
-    Prefs::Install(store.get());
-    world.engine().AddSystem(&capture);
+      : world(RegisterStateTypes, Platform(db, window ? &shots : nullptr)) {
     world.WriteScene("Menu", Scene(resolutionX));
     loaded = world.Load("Menu");
     world.Step();
-  }
-  ~GameRun() {
-    world.engine().RemoveSystem(&capture);
-    Prefs::Install(nullptr);
   }
   // F down for one frame, up in the next.
   void TapF() {
@@ -65,11 +53,23 @@ struct GameRun {
   }
   ScreenShotScript& script() { return *world.Find("ScreenShot")->GetComponent<ScreenShotScript>(); }
 
-  std::unique_ptr<Store> store;
-  ScreenCapture capture;
-  TestWorld world{RegisterStateTypes};
-  std::vector<Shot> shots;
+  std::vector<Shot> shots;  // declared before the world, whose capturer fills it
+  TestWorld world;
   bool loaded = false;
+
+ private:
+  static PlatformOptions Platform(const std::filesystem::path& db, std::vector<Shot>* record) {
+    PlatformOptions options;
+    options.store = Store::Open(db);
+    options.screenshots = "shots";
+    if (record) {
+      options.capturer = [record](const std::string& p, int s) {
+        record->push_back({p, s, Time::frameCount()});
+        return true;
+      };
+    }
+    return options;
+  }
 };
 
 class ScreenShotScriptTest : public ::testing::Test {

@@ -2,41 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Time.h"
 #include "platform/store/Prefs.h"
-#include "platform/vehicles/VehicleKeyboardAxes.h"
 
 namespace busline::test {
 
 RealGame::RealGame(const std::function<void(TypeRegistry&)>& types, Settings settings,
-                   const std::string& scene, Systems systems)
+                   const std::string& scene)
     : engine_(BUSLINE_ASSETS_DIR) {
   engine_.log().SetEcho(false);
   types(engine_.registry());
-  if (systems == Systems::Screens) {
-    ads_.emplace();
-    systems_ = {&audio_, &*ads_, &ui_};
-  } else {
-    systems_ = {&physics_, &audio_, &ui_};
-  }
-  for (EngineSystem* s : systems_)
-    engine_.AddSystem(s);
-  Prefs::Install(store_.get());
+  systems_.AddTo(engine_);
   for (auto [key, value] : settings)
     Prefs::SetInt(key, value);
-  Time::setTimeScale(1);
-  VehicleKeyboardAxes::Shared() = {};
   std::string error;
   EXPECT_TRUE(engine_.scenes().ReadBuild(error)) << error;
   if (scene.empty()) return;
   loaded_ = Load(scene);
   if (loaded_) Step();
-}
-
-RealGame::~RealGame() {
-  Prefs::Install(nullptr);
-  for (auto s = systems_.rbegin(); s != systems_.rend(); ++s)
-    engine_.RemoveSystem(*s);
 }
 
 bool RealGame::Load(const std::string& scene) {
@@ -63,17 +45,17 @@ GameObject& RealGame::Object(const std::string& path) {
 
 Vector2 RealGame::CentreOf(const std::string& path) {
   const GameObject& o = Object(path);
-  if (!ui_.IsVisible(o)) return {-1, -1};
-  const Rect r = *ui_.ScreenRectOf(o);
+  if (!ui().IsVisible(o)) return {-1, -1};
+  const Rect r = *ui().ScreenRectOf(o);
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
 bool RealGame::Press(const std::string& path, Vector2 offset) {
   const GameObject& o = Object(path);
-  if (!ui_.IsVisible(o)) return false;
+  if (!ui().IsVisible(o)) return false;
   const Vector2 at = CentreOf(path) + offset;
   bool reached = false;
-  for (GameObject* hit = ui_.HitTest(at); hit && !reached; hit = hit->parent())
+  for (GameObject* hit = ui().HitTest(at); hit && !reached; hit = hit->parent())
     reached = hit == &o;
   engine_.input().SetPointer({0, at, true, true, false});
   Step();

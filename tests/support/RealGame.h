@@ -9,35 +9,30 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads_sdk/AdNetworkSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/store/Store.h"
+#include "platform/runtime/PlatformSystems.h"
 #include "platform/ui/UISystem.h"
 
 namespace busline::test {
 
-// The game's own assets with the systems a headless run adds, a fresh in-memory store in Prefs
-// and the build list read: for the tests that play the game's real scenes, stepped at 1/60 s.
+// The game's own assets with the platform's systems as a headless run has them (a fresh
+// in-memory store in Prefs) and the build list read: for the tests that play the game's real
+// scenes, stepped at 1/60 s.
 class RealGame {
  public:
   using Settings = std::initializer_list<std::pair<const char*, int>>;
-  // The systems added, in this order. Levels: physics, sound and the UI, as a headless run has
-  // them. Screens: sound, the simulated ad networks and the UI, as the menus meet them.
-  enum class Systems { Levels, Screens };
 
   // `settings` are stored before anything loads; a non-empty `scene` is loaded and, when it
   // loads, run for one frame.
   explicit RealGame(const std::function<void(TypeRegistry&)>& types, Settings settings = {},
-                    const std::string& scene = {}, Systems systems = Systems::Levels);
-  ~RealGame();
+                    const std::string& scene = {});
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
 
   Engine& engine() { return engine_; }
-  Store& store() { return *store_; }
-  UISystem& ui() { return ui_; }
+  PlatformSystems& systems() { return systems_; }
+  Store& store() { return systems_.store(); }
+  UISystem& ui() { return systems_.ui(); }
   // Whether the scene given at construction loaded.
   bool loaded() const { return loaded_; }
 
@@ -69,15 +64,8 @@ class RealGame {
   std::string LogFrom(size_t from);
 
  private:
-  // Declared before the engine, so that they outlive it. The ad networks become the current ones
-  // when made, so they are made only for the screens.
-  PhysicsWorld physics_;
-  AudioSystem audio_;
-  std::optional<AdNetworkSystem> ads_;
-  UISystem ui_;
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
+  PlatformSystems systems_;  // declared before the engine, so that it outlives it
   Engine engine_;
-  std::vector<EngineSystem*> systems_;  // as added
   bool loaded_ = false;
 };
 

@@ -17,14 +17,18 @@ std::filesystem::path MakeTempDir() {
 }
 }  // namespace
 
-TestWorld::TestWorld(const std::function<void(TypeRegistry&)>& types) : dir_(MakeTempDir()) {
+TestWorld::TestWorld(const std::function<void(TypeRegistry&)>& types, PlatformOptions platform)
+    : dir_(MakeTempDir()) {
+  systems_ = std::make_unique<PlatformSystems>(std::move(platform));
   engine_ = std::make_unique<Engine>(dir_);
   engine_->log().SetEcho(false);
   if (types) types(engine_->registry());
+  systems_->AddTo(*engine_);
 }
 
 TestWorld::~TestWorld() {
   engine_.reset();
+  systems_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

@@ -8,17 +8,22 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/runtime/PlatformSystems.h"
 
 namespace busline::test {
 
 // A running engine over a temporary assets folder, stepped at a fixed frame step, with its log
-// kept in memory (not echoed). Scenes are written as files, as the game's are.
+// kept in memory (not echoed) and the platform's systems in their headless form, in the game's
+// order (a fresh in-memory store in Prefs, silence, the null renderer, the simulated ad
+// networks). Scenes are written as files, as the game's are.
 class TestWorld {
  public:
-  explicit TestWorld(const std::function<void(TypeRegistry&)>& types = {});
+  explicit TestWorld(const std::function<void(TypeRegistry&)>& types = {},
+                     PlatformOptions platform = {});
   ~TestWorld();
 
   Engine& engine() { return *engine_; }
+  PlatformSystems& systems() { return *systems_; }
   const std::filesystem::path& dir() const { return dir_; }
   // Writes a file below the assets folder (folders made as needed).
   void WriteFile(const std::string& relativePath, const std::string& text);
@@ -37,6 +42,7 @@ class TestWorld {
   void WriteBuild();
   std::filesystem::path dir_;
   std::vector<std::string> scenes_;
+  std::unique_ptr<PlatformSystems> systems_;  // made before the engine, so that it outlives it
   std::unique_ptr<Engine> engine_;
   std::string lastError_;
 };

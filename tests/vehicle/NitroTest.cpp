@@ -68,16 +68,10 @@ std::string Car(const std::string& id, const NitroCase& s, bool active = true) {
 class NitroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.engine().AddSystem(&physics);
-    world.engine().AddSystem(&audio);
-    Prefs::Install(store.get());
     Time::setTimeScale(1);
   }
   void TearDown() override {
     Time::setTimeScale(1);
-    Prefs::Install(nullptr);
-    world.engine().RemoveSystem(&audio);
-    world.engine().RemoveSystem(&physics);
   }
   // The level controller, its nitro button (hidden) and sound, the camera, the bar and `cars`.
   void Open(const NitroCase& s, const std::string& cars = "") {
@@ -113,10 +107,9 @@ class NitroTest : public ::testing::Test {
   float fov() { return Camera::main()->fieldOfView(); }
   bool Active(const std::string& path) { return world.Find(path)->activeSelf(); }
 
-  PhysicsWorld physics;
-  AudioSystem audio;
-  std::unique_ptr<Store> store = Store::OpenInMemory();
   TestWorld world{RegisterTypes};
+  PhysicsWorld& physics = world.systems().physics();
+  AudioSystem& audio = world.systems().audio();
 };
 
 TEST_F(NitroTest, ALevelModeLevelStartsEmptyAndFillsQuicklyUntilTheFirstPress) {

@@ -10,16 +10,19 @@ namespace {
 AdNetworkSystem* g_current = nullptr;
 }  // namespace
 
-AdNetworkSystem::AdNetworkSystem() {
-  if (g_current) EngineFatal("a second AdNetworkSystem was created while one runs");
+AdNetworkSystem::~AdNetworkSystem() {
+  if (g_current == this) EngineFatal("an AdNetworkSystem was destroyed while still added");
+}
+
+void AdNetworkSystem::OnAdded() {
+  if (g_current) EngineFatal("a second AdNetworkSystem was added while one runs");
   g_current = this;
   Toast::Clear();
   NativeDialog::Clear();
 }
 
-AdNetworkSystem::~AdNetworkSystem() {
-  // Ads freed with the members below must not find this system any more.
-  g_current = nullptr;
+void AdNetworkSystem::OnRemoved() {
+  if (g_current == this) g_current = nullptr;
 }
 
 AdNetworkSystem* AdNetworkSystem::Current() {

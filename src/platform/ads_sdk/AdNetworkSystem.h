@@ -10,12 +10,13 @@ namespace busline {
 // The ad platform of a run: the full-screen overlay and the simulated primary and secondary
 // networks. It delivers the networks' events once a frame in ProcessInput, after the fixed steps
 // and before Update, on the main thread: the primary's first, then the secondary's. One runs at
-// a time; the app adds it to the engine at start, tests add their own. The fill settings of each
-// network are its own: primary().SetFillMode and secondary().SetFillMode.
+// a time: it is the current one from its Engine::AddSystem to its RemoveSystem (PlatformSystems
+// adds it). The fill settings of each network are its own: primary().SetFillMode and
+// secondary().SetFillMode.
 class AdNetworkSystem : public EngineSystem {
  public:
-  // Becomes the current one; forgets earlier toasts and dialogs (a new run).
-  AdNetworkSystem();
+  AdNetworkSystem() = default;
+  // Aborts while it is still the current one: ads freed with its members must not find it.
   ~AdNetworkSystem() override;
   AdNetworkSystem(const AdNetworkSystem&) = delete;
   AdNetworkSystem& operator=(const AdNetworkSystem&) = delete;
@@ -27,6 +28,10 @@ class AdNetworkSystem : public EngineSystem {
   AdNetwork& primary() { return primary_; }
   SecondaryAdNetwork& secondary() { return secondary_; }
 
+  // Becomes the current one and forgets earlier toasts and dialogs (a new run); aborts when
+  // another one is current.
+  void OnAdded() override;
+  void OnRemoved() override;
   void ProcessInput() override;
 
  private:

@@ -13,14 +13,20 @@ uint64_t g_lastSerial = 0;
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
-      serial_(++g_lastSerial) {
-  if (g_current) EngineFatal("a second AudioSystem was created while one runs");
+      serial_(++g_lastSerial) {}
+
+AudioSystem::~AudioSystem() {
+  if (g_current == this) EngineFatal("an AudioSystem was destroyed while still added");
+}
+
+void AudioSystem::OnAdded() {
+  if (g_current) EngineFatal("a second AudioSystem was added while one runs");
   g_current = this;
   AudioListener::SetVolume(1);
 }
 
-AudioSystem::~AudioSystem() {
-  g_current = nullptr;
+void AudioSystem::OnRemoved() {
+  if (g_current == this) g_current = nullptr;
 }
 
 AudioSystem* AudioSystem::Current() {

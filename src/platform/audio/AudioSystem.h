@@ -10,11 +10,12 @@ namespace busline {
 
 // The audio of a run: owns the backend that AudioSource plays through and advances it once a
 // frame, in EndOfFrame (after every hook of the frame), by the frame's unscaled time, so sounds
-// run on while the time scale is 0. One runs at a time; the app adds it to the engine at start.
+// run on while the time scale is 0. One runs at a time: it is the current one from its
+// Engine::AddSystem to its RemoveSystem (PlatformSystems adds it).
 class AudioSystem : public EngineSystem {
  public:
-  // Becomes the current audio system and sets the listener's master volume back to 1 (a new run).
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);  // null: NullAudioBackend
+  // Aborts while it is still the current one (destroyed before being removed).
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -26,6 +27,10 @@ class AudioSystem : public EngineSystem {
   // Tells this system apart from an earlier one, so a source never reads another run's voice.
   uint64_t serial() const { return serial_; }
 
+  // Becomes the current audio system and sets the listener's master volume back to 1 (a new
+  // run); aborts when another one is current.
+  void OnAdded() override;
+  void OnRemoved() override;
   void EndOfFrame() override;  // master volume, then the frame's unscaled seconds
 
  private:

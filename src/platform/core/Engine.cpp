@@ -64,6 +64,9 @@ Engine::~Engine() {
   routines_.clear();
   active_.reset();
   runWide_.reset();
+  // Systems still registered stay current while the objects go (a source stops its voice).
+  while (!systems_.empty())
+    RemoveSystem(systems_.back());
   g_current = nullptr;
 }
 
@@ -78,10 +81,11 @@ Engine* Engine::TryGet() {
 
 void Engine::AddSystem(EngineSystem* system) {
   systems_.push_back(system);
+  system->OnAdded();
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-  std::erase(systems_, system);
+  if (std::erase(systems_, system) > 0) system->OnRemoved();
 }
 
 // ---- the frame ---------------------------------------------------------------------------

@@ -53,7 +53,10 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
-  // Systems are not owned; they must outlive the engine or be removed.
+  // Systems are not owned; they must outlive the engine or be removed. Add calls the system's
+  // OnAdded after registering it, Remove its OnRemoved (only when it was registered); the
+  // engine's end removes the systems still registered, last added first, once its objects are
+  // gone.
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
   template <class S>

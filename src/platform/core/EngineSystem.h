@@ -4,10 +4,17 @@ namespace busline {
 
 // A platform system plugged into the frame loop (physics, UI events, rendering, audio, the
 // store's frame boundary). The core calls the hooks in registration order; it knows nothing
-// else of the system.
+// else of the system. A system that game code reaches through a static accessor becomes the
+// current one in OnAdded and stops being it in OnRemoved, never in its constructor, so a system
+// made but never added is invisible.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Right after Engine::AddSystem has registered it.
+  virtual void OnAdded() {}
+  // Right after Engine::RemoveSystem (or the engine's end, once its objects are gone) has
+  // unregistered it.
+  virtual void OnRemoved() {}
   // After each physics step's FixedUpdate calls: step the world, deliver trigger and collision
   // callbacks.
   virtual void FixedStep() {}

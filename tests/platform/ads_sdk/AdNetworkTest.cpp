@@ -84,8 +84,6 @@ void RegisterCaller(TypeRegistry& r) {
 
 class AdNetworkTest : public ::testing::Test {
  protected:
-  void SetUp() override { world.engine().AddSystem(&ads); }
-  void TearDown() override { world.engine().RemoveSystem(&ads); }
   AdNetwork& network() { return ads.primary(); }
   FullScreenOverlay& overlay() { return ads.overlay(); }
   template <class Ad>
@@ -95,7 +93,7 @@ class AdNetworkTest : public ::testing::Test {
   std::string Events() { return log.Take(); }
 
   TestWorld world;
-  AdNetworkSystem ads;
+  AdNetworkSystem& ads = world.systems().ads();
   EventLog log;
 };
 
@@ -118,8 +116,7 @@ TEST(AdNetworkDelay, ALoadAnswersAFixedNumberOfFramesLaterAndNeverInItsOwnFrame)
   for (const DelayCase& c : cases) {
     SCOPED_TRACE(c.why);
     TestWorld world(RegisterCaller);
-    AdNetworkSystem ads;
-    world.engine().AddSystem(&ads);
+    AdNetworkSystem& ads = world.systems().ads();
     if (c.loadFrames) ads.primary().SetLoadFrames(c.loadFrames);
     EventLog log;
     log.stampFrames = true;
@@ -130,7 +127,6 @@ TEST(AdNetworkDelay, ALoadAnswersAFixedNumberOfFramesLaterAndNeverInItsOwnFrame)
     ASSERT_TRUE(world.Load("S")) << world.lastError();
     world.Step(40);
     EXPECT_EQ(log.Take(), c.expected);
-    world.engine().RemoveSystem(&ads);
   }
 }
 

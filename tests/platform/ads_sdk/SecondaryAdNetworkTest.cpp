@@ -98,8 +98,6 @@ void RegisterCaller(TypeRegistry& r) {
 
 // A run with the ad platform and a recorder on the secondary network.
 struct Sim {
-  Sim() { world.engine().AddSystem(&ads); }
-  ~Sim() { world.engine().RemoveSystem(&ads); }
   Net& net() { return ads.secondary(); }
   FullScreenOverlay& overlay() { return ads.overlay(); }
   // The frame that ran last: a request made now counts from it.
@@ -118,7 +116,7 @@ struct Sim {
   }
 
   TestWorld world{RegisterCaller};
-  AdNetworkSystem ads;
+  AdNetworkSystem& ads = world.systems().ads();
   Recorder events{ads.secondary()};
 };
 
@@ -126,9 +124,8 @@ TEST(SecondaryAdStart, ItStartsItselfAFixedNumberOfFramesAfterItsFirstDelivery) 
   for (int firstFrame : {0, 7}) {
     SCOPED_TRACE(firstFrame);
     TestWorld world;
-    AdNetworkSystem ads;
+    AdNetworkSystem& ads = world.systems().ads();
     world.Step(firstFrame);  // frames without the system
-    world.engine().AddSystem(&ads);
     Recorder events(ads.secondary());
     EXPECT_FALSE(ads.secondary().startFrame().has_value()) << "not known before its delivery";
     world.Step(kStart);
@@ -139,7 +136,6 @@ TEST(SecondaryAdStart, ItStartsItselfAFixedNumberOfFramesAfterItsFirstDelivery) 
     world.Step(100);
     EXPECT_EQ(events.Take(), At("started(1)", firstFrame + kStart));
     EXPECT_TRUE(ads.secondary().requests().empty()) << "no automatic caching unless asked";
-    world.engine().RemoveSystem(&ads);
   }
 }
 

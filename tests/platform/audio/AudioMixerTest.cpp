@@ -164,19 +164,11 @@ TEST(AudioMixerTest, PitchAndOutputRateResampleByInterpolation) {
 class MixedSourceTest : public ::testing::Test {
  protected:
   MixedSourceTest() {
-    ClipBank bank;
-    bank.Add("engine", Constant(64000, 0.5f));  // the table's 2 s
-    bank.Add("click", Constant(4800, 0.5f));    // 0.15 s
-    auto owned = std::make_unique<MixerAudioBackend>(std::move(bank), kRate);
-    backend = owned.get();
-    audio = std::make_unique<AudioSystem>(std::move(owned));
-    world.engine().AddSystem(audio.get());
     world.WriteScene("A", R"({"objects": [{"id": "S", "components": [{"type": "AudioSource",
         "clip": "engine", "loop": true, "playOnAwake": true, "volume": 0.5}]}]})");
     EXPECT_TRUE(world.Load("A")) << world.lastError();
     source = world.Find("S")->GetComponent<AudioSource>();
   }
-  ~MixedSourceTest() override { world.engine().RemoveSystem(audio.get()); }
 
   // A frame (which publishes), then the sound of the settled block after it.
   float Level() {
@@ -186,9 +178,20 @@ class MixedSourceTest : public ::testing::Test {
     return stereo[2 * kSettle - 2];
   }
 
-  TestWorld world{RegisterAudioTypes};
+  // The run's audio through a mixer over two constant clips; `backend` is kept to render it.
+  static PlatformOptions WithMixer(MixerAudioBackend*& backend) {
+    ClipBank bank;
+    bank.Add("engine", Constant(64000, 0.5f));  // the table's 2 s
+    bank.Add("click", Constant(4800, 0.5f));    // 0.15 s
+    auto owned = std::make_unique<MixerAudioBackend>(std::move(bank), kRate);
+    backend = owned.get();
+    PlatformOptions options;
+    options.audio = std::move(owned);
+    return options;
+  }
+
   MixerAudioBackend* backend = nullptr;
-  std::unique_ptr<AudioSystem> audio;
+  TestWorld world{RegisterAudioTypes, WithMixer(backend)};
   AudioSource* source = nullptr;
 };
 

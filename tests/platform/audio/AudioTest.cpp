@@ -16,9 +16,6 @@ namespace {
 
 class AudioTest : public ::testing::Test {
  protected:
-  void SetUp() override { world.engine().AddSystem(&audio); }
-  void TearDown() override { world.engine().RemoveSystem(&audio); }
-
   // Loads a scene with one object "S" carrying an AudioSource with these extra fields.
   AudioSource& Load(const std::string& fields = "") {
     world.WriteScene("A", R"({"objects": [{"id": "S", "components": [{"type": "AudioSource")" +
@@ -28,7 +25,7 @@ class AudioTest : public ::testing::Test {
   }
 
   TestWorld world{RegisterAudioTypes};
-  AudioSystem audio;
+  AudioSystem& audio = world.systems().audio();
 };
 
 struct PlayCase {

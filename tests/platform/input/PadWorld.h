@@ -96,18 +96,8 @@ inline std::string PadScreen(const std::string& more = "") {
 class PadWorld {
  public:
   PadWorld() {
-    world.engine().AddSystem(&ui);
-    world.engine().AddSystem(&physics);
     world.WriteFile("prefabs/Bus.json", kBusPrefab);
     PadProbe::events.clear();
-    VehicleKeyboardAxes::Shared() = {};
-    VirtualJoystick::externalAxes = {};
-  }
-  ~PadWorld() {
-    world.engine().RemoveSystem(&physics);
-    world.engine().RemoveSystem(&ui);
-    VehicleKeyboardAxes::Shared() = {};
-    VirtualJoystick::externalAxes = {};
   }
   // Writes and loads scene "S" from its objects array, then steps a frame so Starts run.
   bool Load(const std::string& objects) {
@@ -126,10 +116,9 @@ class PadWorld {
     return *o;
   }
 
-  // Declared first: they outlive the engine that refers to them.
-  UISystem ui;
-  PhysicsWorld physics;
   TestWorld world{RegisterPadTestTypes};
+  UISystem& ui = world.systems().ui();
+  PhysicsWorld& physics = world.systems().physics();
 };
 
 }  // namespace busline::test

@@ -17,12 +17,7 @@ PhysicsTestWorld::PhysicsTestWorld(const std::function<void(TypeRegistry&)>& mor
         RegisterPhysicsTestTypes(r);
         if (moreTypes) moreTypes(r);
       }) {
-  world.engine().AddSystem(&physics);
   ContactLog::Clear();
-}
-
-PhysicsTestWorld::~PhysicsTestWorld() {
-  world.engine().RemoveSystem(&physics);
 }
 
 bool PhysicsTestWorld::LoadObjects(const std::string& objectsJson) {

@@ -11,11 +11,10 @@
 
 namespace busline::test {
 
-// A test world with the physics types and a PhysicsWorld added to its engine.
+// A test world with the physics types; `physics` is its world's.
 class PhysicsTestWorld {
  public:
   explicit PhysicsTestWorld(const std::function<void(TypeRegistry&)>& moreTypes = {});
-  ~PhysicsTestWorld();
 
   // Writes the scene {"objects": [objects]} and loads it; false with the error.
   bool LoadObjects(const std::string& objectsJson);
@@ -24,7 +23,7 @@ class PhysicsTestWorld {
   GameObject& Get(const std::string& path) const;  // fails the test when missing
 
   TestWorld world;
-  PhysicsWorld physics;
+  PhysicsWorld& physics = world.systems().physics();
 };
 
 // Moves its object by `velocity` every FixedUpdate (a static collider or a kinematic body moved

@@ -18,19 +18,12 @@ inline void RegisterRenderTestTypes(TypeRegistry& r) {
   RegisterRenderTypes(r);
 }
 
-// A TestWorld with the UI and render types, a UISystem and a RenderSystem over `backend`
-// (null: the null backend).
+// A TestWorld with the UI and render types, its render system over `backend` (null: the null
+// backend).
 class RenderWorld {
  public:
   explicit RenderWorld(std::unique_ptr<RenderBackend> backend = nullptr)
-      : render(std::move(backend)) {
-    world.engine().AddSystem(&ui);
-    world.engine().AddSystem(&render);
-  }
-  ~RenderWorld() {
-    world.engine().RemoveSystem(&render);
-    world.engine().RemoveSystem(&ui);
-  }
+      : world(RegisterRenderTestTypes, Platform(std::move(backend))) {}
 
   // Writes and loads scene "S" from its objects array (Awake has run, Start not yet).
   bool Load(const std::string& objects) {
@@ -55,9 +48,16 @@ class RenderWorld {
     return *c;
   }
 
-  UISystem ui;
-  RenderSystem render;
-  TestWorld world{RegisterRenderTestTypes};
+  TestWorld world;
+  UISystem& ui = world.systems().ui();
+  RenderSystem& render = world.systems().render();
+
+ private:
+  static PlatformOptions Platform(std::unique_ptr<RenderBackend> backend) {
+    PlatformOptions options;
+    options.render = std::move(backend);
+    return options;
+  }
 };
 
 }  // namespace busline::test

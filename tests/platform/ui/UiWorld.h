@@ -49,14 +49,10 @@ inline void RegisterUiTestTypes(TypeRegistry& r) {
   r.Register<Probe>("Probe");
 }
 
-// A TestWorld with the UI types and a UISystem, and pointer gestures that each take one frame.
+// A TestWorld with the UI types, and pointer gestures that each take one frame.
 class UiWorld {
  public:
-  UiWorld() {
-    world.engine().AddSystem(&ui);
-    Probe::events.clear();
-  }
-  ~UiWorld() { world.engine().RemoveSystem(&ui); }
+  UiWorld() { Probe::events.clear(); }
 
   // Writes and loads scene "S" from its objects array, then steps a frame so Starts run.
   bool Load(const std::string& objects) {
@@ -91,8 +87,8 @@ class UiWorld {
     Up();
   }
 
-  UISystem ui;  // declared first: outlives the engine that refers to it
   TestWorld world{RegisterUiTestTypes};
+  UISystem& ui = world.systems().ui();
 
  private:
   void Feed(const PointerState& p) {

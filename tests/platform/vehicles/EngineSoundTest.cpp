@@ -31,7 +31,6 @@ std::string HummingBus() {
 class EngineSoundTest : public ::testing::Test {
  protected:
   EngineSoundTest() : w(EngineSoundTypes) {
-    w.world.engine().AddSystem(&audio);
     w.world.WriteFile("prefabs/Bus.json", HummingBus());
     EXPECT_TRUE(w.LoadObjects(std::string("[") + kGround + "," + BusAt("Bus", {0, 0.05f, 0}) + "]"))
         << w.world.lastError();
@@ -39,10 +38,9 @@ class EngineSoundTest : public ::testing::Test {
     sound = w.Get("Bus").GetComponent<VehicleEngineSound>();
     source = w.Get("Bus").GetComponent<AudioSource>();
   }
-  ~EngineSoundTest() override { w.world.engine().RemoveSystem(&audio); }
 
-  AudioSystem audio;  // the null backend: playing state and pitch, no sound
   PhysicsTestWorld w;
+  AudioSystem& audio = w.world.systems().audio();  // the null backend: state and pitch, no sound
   VehicleController* bus = nullptr;
   VehicleEngineSound* sound = nullptr;
   AudioSource* source = nullptr;
