@@ -49,6 +49,13 @@ class RealAssets : public RealGame {
     if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return false;
     return RealGame::Tap(path);
   }
+  // Closes the full-screen ad that shows, as a player does, and runs a frame; false when none
+  // shows.
+  bool CloseAd() {
+    if (!systems().ads().overlay().Close()) return false;
+    Step();
+    return true;
+  }
   // A finger down at the object's centre, moved by `delta` screen pixels over `frames` frames,
   // then lifted.
   void Drag(const std::string& path, Vector2 delta, int frames) {
@@ -230,6 +237,9 @@ TEST(BuildScenes, ALevelRunTappedThroughTheRealScreens) {
   ASSERT_TRUE(game.Tap("Canvas/MainMenuButtons/Play"));
   ASSERT_EQ(game.scene(), "ModeSelection");
   game.Step();
+  // The interstitial shown on the way in takes every touch until the player closes it.
+  EXPECT_FALSE(game.Tap("Canvas/LevelModeButton"));
+  ASSERT_TRUE(game.CloseAd());
   ASSERT_TRUE(game.Tap("Canvas/LevelModeButton"));
   EXPECT_EQ(Prefs::GetInt("SelectedMode", 0), 2);
   ASSERT_EQ(game.scene(), "ModeSelection");
@@ -239,6 +249,7 @@ TEST(BuildScenes, ALevelRunTappedThroughTheRealScreens) {
   game.Step();
   EXPECT_TRUE(game.Active("Canvas/Levels/Level2/Lock"));
   EXPECT_FALSE(game.Active("Canvas/Levels/Level1/Lock"));
+  ASSERT_TRUE(game.CloseAd()) << "one more on the way into the level list";
   ASSERT_TRUE(game.Tap("Canvas/Levels/Level2"));
   EXPECT_TRUE(game.Active("Canvas/LockDialog"));
   ASSERT_TRUE(game.Tap("Canvas/LockDialog/Close"));

@@ -41,7 +41,9 @@ struct PlatformSystems::Parts {
 };
 
 PlatformSystems::PlatformSystems(PlatformOptions options)
-    : opensLinks_(options.opensLinks), parts_(std::make_unique<Parts>(options)) {
+    : opensLinks_(options.opensLinks),
+      adNetworks_(options.adNetworks),
+      parts_(std::make_unique<Parts>(options)) {
   AdNetworkSystem& ads = parts_->ads;
   parts_->ui.SetModalBlocker([&ads] { return ads.overlay().fullScreenShowing(); });
 }
@@ -55,7 +57,7 @@ void PlatformSystems::AddTo(Engine& engine, EngineSystem* overlay) {
   engine.AddSystem(&p.physics);
   engine.AddSystem(&p.ui);
   engine.AddSystem(&p.audio);
-  engine.AddSystem(&p.ads);
+  if (adNetworks_) engine.AddSystem(&p.ads);
   if (overlay_) engine.AddSystem(overlay_);
   engine.AddSystem(&p.render);
   engine.AddSystem(&p.capture);

@@ -29,6 +29,9 @@ struct PlatformOptions {
   bool captures = false;                  // the render backend's frames can be captured (a window)
   ScreenCapture::Capturer capturer;       // when set, takes the captures instead (a test's recorder)
   bool opensLinks = false;                // links open outside the game (a player's window)
+  // false: ads() is made but not added, so that no ad network runs (a test of the game's
+  // behaviour without one, or of a network added late by hand).
+  bool adNetworks = true;
 };
 
 // Every platform system of a run, added to the engine in one order, the same in the game, the
@@ -72,6 +75,7 @@ class PlatformSystems {
   void ResetRunWideSwitches() const;
 
   bool opensLinks_;
+  bool adNetworks_;
   std::unique_ptr<Parts> parts_;     // never null
   EngineSystem* overlay_ = nullptr;  // the app's, when it gave one
 };

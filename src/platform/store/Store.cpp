@@ -20,7 +20,7 @@ constexpr std::int64_t kHotWindowNs =
 
 // Monotonic time for telling hot keys apart. The coarse clock (a few ms) is plenty for a 0.5 s
 // window and costs a fraction of a precise read on the set path.
-std::int64_t SetTimeNs() {
+std::int64_t SteadyCoarseNs() {
 #if defined(CLOCK_MONOTONIC_COARSE)
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
@@ -132,10 +132,19 @@ Opened OpenFile(const fs::path& file) {
 
 }  // namespace
 
-Store::Store(std::filesystem::path file) : file_(std::move(file)) {}
+Store::Store(std::filesystem::path file, Now now) : file_(std::move(file)), now_(std::move(now)) {}
 
-std::unique_ptr<Store> Store::Open(const std::filesystem::path& file) {
-  std::unique_ptr<Store> store(new Store(file));
+std::int64_t Store::SetTimeNs() const {
+  if (!now_) return SteadyCoarseNs();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now_().time_since_epoch()).count();
+}
+
+Clock::time_point Store::HotNow() const {
+  return now_ ? now_() : Clock::now();
+}
+
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, Now now) {
+  std::unique_ptr<Store> store(new Store(file, std::move(now)));
   // A folder that cannot be made shows up as a file that cannot be opened.
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -151,7 +160,7 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Store> Store::OpenInMemory() {
-  return std::unique_ptr<Store>(new Store({}));
+  return std::unique_ptr<Store>(new Store({}, {}));
 }
 
 Store::~Store() {
@@ -223,7 +232,7 @@ void Store::Set(std::string_view key, StoreValue value) {
       urgent_ = true;
     } else if (!hotPending_) {
       hotPending_ = true;
-      hotDeadline_ = Clock::now() + kHotBatchInterval;
+      hotDeadline_ = HotNow() + kHotBatchInterval;
       wake = true;
     }
   }
@@ -289,24 +298,25 @@ void Store::WriterLoop() {
   db_.reset();  // closing checkpoints the WAL: on this thread too
 }
 
-bool Store::WorkIsDue(Clock::time_point now) {
+bool Store::WorkIsDue() {
   if (stop_) return true;
   if (dirty_.empty()) {
     flushRequested_ = false;
     return false;
   }
   if (flushRequested_) return true;
-  if (failing_) return now >= retryAt_;
-  return urgent_ || (hotPending_ && now >= hotDeadline_);
+  if (failing_) return Clock::now() >= retryAt_;
+  return urgent_ || (hotPending_ && HotNow() >= hotDeadline_);
 }
 
 void Store::WaitForWork(std::unique_lock<std::mutex>& lock) {
   for (;;) {
-    if (WorkIsDue(Clock::now())) return;
+    if (WorkIsDue()) return;
     if (failing_ && !dirty_.empty()) {
       wake_.wait_until(lock, retryAt_);
     } else if (hotPending_) {
-      wake_.wait_until(lock, hotDeadline_);
+      // On the store's own clock, which a test may hold still: look again at least this often.
+      wake_.wait_for(lock, std::min<Clock::duration>(hotDeadline_ - HotNow(), kHotBatchInterval));
     } else {
       wake_.wait(lock);
     }

@@ -64,7 +64,11 @@ class Store {
   // in the news. A readable file that cannot be written is used, and saving is retried. A file
   // that can be neither read nor moved aside is left alone: the store keeps this run's changes
   // in memory only.
-  static std::unique_ptr<Store> Open(const std::filesystem::path& file);
+  //
+  // `now`: the clock that the hot window and a hot batch's wait are measured on; empty, the
+  // steady clock. A test steps its own to put sets a known time apart.
+  using Now = std::function<std::chrono::steady_clock::time_point()>;
+  static std::unique_ptr<Store> Open(const std::filesystem::path& file, Now now = {});
   // No file and no writer: for tests of game code. Flush does nothing, FlushAndWait is true.
   static std::unique_ptr<Store> OpenInMemory();
   // Flushes and waits as FlushAndWait() does, then stops the writer. Must not run while another
@@ -121,11 +125,13 @@ class Store {
     StoreValue value;  // its value when taken
   };
 
-  explicit Store(std::filesystem::path file);
+  Store(std::filesystem::path file, Now now);
+  std::int64_t SetTimeNs() const;                        // on `now_`, in nanoseconds
+  std::chrono::steady_clock::time_point HotNow() const;  // on `now_`
   void Set(std::string_view key, StoreValue value);
   void StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing);
   void WriterLoop();
-  bool WorkIsDue(std::chrono::steady_clock::time_point now);
+  bool WorkIsDue();
   void WaitForWork(std::unique_lock<std::mutex>& lock);
   void TakeBatch();
   bool CommitBatch(std::string* reason, std::vector<std::string>* nanKeys);
@@ -134,6 +140,7 @@ class Store {
   void MarkAllDirty();
 
   const std::filesystem::path file_;  // empty for an in-memory store
+  const Now now_;                     // empty: the steady clock
   bool hasWriter_ = false;            // false for an in-memory store or one that cannot save
 
   // Guarded by mutex_.

@@ -197,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhy());
 
 TEST(AdNetworkMissing, WithoutANetworkLoadsAreLoggedAndIgnored) {
-  TestWorld world;
+  PlatformOptions noNetwork;
+  noNetwork.adNetworks = false;
+  TestWorld world({}, std::move(noNetwork));
   auto ad = RewardedAd::Create("unit/1");
   ad->LoadAd(Request());
   ad->Show();

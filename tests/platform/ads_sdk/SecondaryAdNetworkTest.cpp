@@ -123,9 +123,12 @@ struct Sim {
 TEST(SecondaryAdStart, ItStartsItselfAFixedNumberOfFramesAfterItsFirstDelivery) {
   for (int firstFrame : {0, 7}) {
     SCOPED_TRACE(firstFrame);
-    TestWorld world;
+    PlatformOptions late;
+    late.adNetworks = false;
+    TestWorld world({}, std::move(late));
     AdNetworkSystem& ads = world.systems().ads();
     world.Step(firstFrame);  // frames without the system
+    world.engine().AddSystem(&ads);
     Recorder events(ads.secondary());
     EXPECT_FALSE(ads.secondary().startFrame().has_value()) << "not known before its delivery";
     world.Step(kStart);

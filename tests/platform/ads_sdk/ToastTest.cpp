@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/ads_sdk/NativeDialog.h"
 #include "platform/ads_sdk/Toast.h"
 
@@ -9,29 +8,30 @@ namespace busline::test {
 namespace {
 
 TEST(Toast, EachToastIsLoggedAndRecordedWithTheLogLineItCameAt) {
-  TestWorld world;
-  Toast::ShowShort("left over from an earlier run");
-  AdNetworkSystem ads;  // a new run forgets earlier toasts
+  {
+    TestWorld earlier;
+    Toast::ShowShort("left over from an earlier run");
+  }
+  TestWorld world;  // a new run forgets earlier toasts
   EXPECT_TRUE(Toast::records().empty());
 
   Log::Write("before");
   Toast::ShowLong("Sorry!");
   Toast::ShowShort("Test Message");
-  EXPECT_EQ(world.LogFrom(1), "before\nToast: Sorry!\nToast: Test Message");
+  EXPECT_EQ(world.LogFrom(), "before\nToast: Sorry!\nToast: Test Message");
   const auto& records = Toast::records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].sequence, 1u);
   EXPECT_EQ(records[0].text, "Sorry!");
   EXPECT_TRUE(records[0].isLong);
-  EXPECT_EQ(records[0].logLine, 2u) << "a mark taken after \"before\" sees it";
+  EXPECT_EQ(records[0].logLine, 1u) << "a mark taken after \"before\" sees it";
   EXPECT_EQ(records[1].sequence, 2u);
   EXPECT_FALSE(records[1].isLong);
-  EXPECT_EQ(records[1].logLine, 3u);
+  EXPECT_EQ(records[1].logLine, 2u);
 }
 
 TEST(NativeDialog, EachDialogIsLoggedAndRecorded) {
   TestWorld world;
-  AdNetworkSystem ads;
   NativeDialog::Show("Test Title", "Test Message", {"Yes", "No"}, "test_dialog_icon", "Tag 002");
   EXPECT_EQ(world.LogFrom(), "Dialog: Test Title: Test Message");
   ASSERT_EQ(NativeDialog::records().size(), 1u);

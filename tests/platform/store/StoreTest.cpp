@@ -1,9 +1,12 @@
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -221,6 +224,45 @@ TEST(StoreTest, HotSetsAreBatchedNotCommittedEach) {
   store.reset();
   store = Store::Open(dir / "prefs.db");
   EXPECT_EQ(store->GetFloat("JoyStickValX", -1), 99.0f);
+}
+
+// The hot window on a clock of the test's own, held still between its steps: the writer's batch
+// never falls due by itself, so a commit seen is one made at once.
+TEST(StoreTest, AKeySetAgainWithinTheHotWindowWaitsForItsBatch) {
+  using namespace std::chrono_literals;
+  const struct {
+    const char* why;
+    std::chrono::milliseconds gap;  // since the key's last set
+    bool atOnce;
+  } cases[] = {
+      {"set again 0.3 s after: hot, it waits for its batch", 300ms, false},
+      {"set again 0.6 s after: rarely written, committed at once", 600ms, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::TestVfs vfs;
+    TempDir dir;
+    std::atomic<std::chrono::steady_clock::rep> ticks{
+        std::chrono::steady_clock::duration(1h).count()};
+    auto step = [&](std::chrono::steady_clock::duration d) { ticks += d.count(); };
+    auto store = Store::Open(dir / "prefs.db", [&] {
+      return std::chrono::steady_clock::time_point(
+          std::chrono::steady_clock::duration(ticks.load()));
+    });
+    store->SetFloat("JoyStickValX", 1);
+    ASSERT_TRUE(store->FlushAndWait());
+    const int synced = vfs.walSyncs();
+    auto committed = [&] { return vfs.walSyncs() > synced; };
+    step(c.gap);
+    store->SetFloat("JoyStickValX", 2);
+    if (c.atOnce) {
+      EXPECT_TRUE(WaitUntil(committed));
+      continue;
+    }
+    EXPECT_FALSE(WaitUntil(committed, 400ms)) << "committed before its batch was due";
+    step(Store::kHotBatchInterval);
+    EXPECT_TRUE(WaitUntil(committed)) << "its batch is due";
+  }
 }
 
 TEST(StoreTest, ANanIsKeptInMemoryOnlyAndDoesNotStopOtherKeys) {
