@@ -18,8 +18,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/PlatformSystems.h"
-#include "platform/ui/UISystem.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicles/VehicleController.h"
 
 namespace busline {

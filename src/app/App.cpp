@@ -172,11 +172,10 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   };
   UISystem& ui = systems.ui();
   Store& store = systems.store();
-  const int code =
-      !options.script.empty()
-          ? RunScript(engine, ui, store, window.get(), script, options, launch)
-      : window ? window->Run(engine, ui, store, launch, options.frames)
-               : RunHeadless(engine, options, launch);
+  const int code = !options.script.empty()
+                       ? RunScript(engine, ui, store, window.get(), script, options, launch)
+                   : window ? window->Run(engine, ui, store, launch, options.frames)
+                            : RunHeadless(engine, options, launch);
   if (!options.screenshot.empty() &&
       !systems.render().CaptureScreenshot(options.screenshot.string())) {
     engine.log().Append("the screenshot " + options.screenshot.string() + " was not written");

@@ -23,11 +23,6 @@ class PadLevel : public RealGame {
   PadLevel() : RealGame(RegisterAllTypes, {{"SelectedBus", 2}, {"SelectedMode", 2}}, "Level3") {
     router_.SetControls(LevelPadControls());
   }
-  // The router wrote the shared axes; the next test starts from none.
-  ~PadLevel() {
-    VehicleKeyboardAxes::Shared() = {};
-    VirtualJoystick::externalAxes = {};
-  }
   PadLevel(const PadLevel&) = delete;
   PadLevel& operator=(const PadLevel&) = delete;
 

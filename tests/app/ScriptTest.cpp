@@ -348,8 +348,8 @@ class ScriptFixture {
     if (!ScriptParser(world.engine().registry()).Parse(text, "case.script", script, error)) {
       return {2, error, 0, false};
     }
-    ScriptRunner runner(world.engine(), world.systems().store(), script, ScriptOptions{1.0 / 60.0, cap, {}},
-                        [&] { return world.Load(first); });
+    ScriptRunner runner(world.engine(), world.systems().store(), script,
+                        ScriptOptions{1.0 / 60.0, cap, {}}, [&] { return world.Load(first); });
     const ScriptResult result = runner.Run();
     return {result.exitCode, result.message, runner.framesRun(), runner.launched()};
   }

@@ -51,7 +51,6 @@ TEST(Splash, LeavesForTheMainMenuAfterThreeAndAHalfSecondsWhateverTheAdsDo) {
     TestWorld w(RegisterGameTypes);
     AdNetworkSystem& network = w.systems().ads();
     network.primary().SetFillMode(c.fill);
-    Screen::SetSleepTimeout(Screen::kSystemSetting);
     w.WriteScene("Splash", "{\"objects\": [" + SplashScene(c.withAds) + "]}");
     w.WriteScene("MainMenu", R"({"objects": []})");
     ASSERT_TRUE(w.Load("Splash")) << w.lastError();

@@ -42,8 +42,7 @@ class DashboardTest : public ::testing::Test {
     ASSERT_TRUE(world.Load("S")) << world.lastError();
     world.Step();
   }
-  void TearDown() override {
-  }
+  void TearDown() override {}
   void Pointer(Vector2 at, bool held) {
     if (held) {
       world.engine().input().SetPointer({0, at, !pressed_, true, false});

@@ -73,13 +73,7 @@ std::string LevelScene(float levelTime, bool timed) {
 
 class LevelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PauseMenuScript::isGamePaused = false;
-    Time::setTimeScale(1);
-    AudioListener::SetVolume(1);
-  }
-  void TearDown() override {
-  }
+  void SetUp() override { PauseMenuScript::isGamePaused = false; }
 
   void Open(float levelTime, bool timed = true) {
     for (int n : {3, 4, 16})

@@ -38,13 +38,9 @@ class DriveWorld : public ::testing::Test {
     for (const char* file :
          {"prefabs/Bus.json", "prefabs/models/BusModel.json", "prefabs/models/BusWheel.json"})
       world.WriteFile(file, ReadAsset(file));
-    VehicleKeyboardAxes::Shared() = {};
     VehicleTouchInput::stuntFinishOver = false;
   }
-  void TearDown() override {
-    VehicleKeyboardAxes::Shared() = {};
-    VehicleTouchInput::stuntFinishOver = false;
-  }
+  void TearDown() override { VehicleTouchInput::stuntFinishOver = false; }
   void Open(const std::string& objects) {
     world.WriteScene("S", R"({"objects": [)" + objects + "]}");
     ASSERT_TRUE(world.Load("S")) << world.lastError();

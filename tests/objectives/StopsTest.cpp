@@ -103,7 +103,6 @@ std::string Scene() {
 class StopsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::setTimeScale(1);
     world.WriteScene("S", R"({"objects": )" + Scene() + "}");
     Open();
   }
@@ -112,9 +111,6 @@ class StopsTest : public ::testing::Test {
     GameplayScript::isGameComplete = false;
     ASSERT_TRUE(world.Load("S")) << world.lastError();
     Step();
-  }
-  void TearDown() override {
-    Time::setTimeScale(1);
   }
   void Step(int frames = 1) { world.Step(frames, kFrame); }
   GameObject& Obj(const std::string& path) {

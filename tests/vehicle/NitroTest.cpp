@@ -67,12 +67,6 @@ std::string Car(const std::string& id, const NitroCase& s, bool active = true) {
 
 class NitroTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::setTimeScale(1);
-  }
-  void TearDown() override {
-    Time::setTimeScale(1);
-  }
   // The level controller, its nitro button (hidden) and sound, the camera, the bar and `cars`.
   void Open(const NitroCase& s, const std::string& cars = "") {
     Prefs::SetInt("SelectedMode", s.selectedMode);

@@ -27,8 +27,8 @@ struct PlatformOptions {
   std::unique_ptr<Store> store;           // null: a fresh in-memory store
   std::filesystem::path screenshots;      // the folder of the game's own captures
   bool captures = false;                  // the render backend's frames can be captured (a window)
-  ScreenCapture::Capturer capturer;       // when set, takes the captures instead (a test's recorder)
-  bool opensLinks = false;                // links open outside the game (a player's window)
+  ScreenCapture::Capturer capturer;  // when set, takes the captures instead (a test's recorder)
+  bool opensLinks = false;           // links open outside the game (a player's window)
   // false: ads() is made but not added, so that no ad network runs (a test of the game's
   // behaviour without one, or of a network added late by hand).
   bool adNetworks = true;
