@@ -13,8 +13,8 @@ class GameObject;
 
 // The renderer's engine system: in the Render phase (after LateUpdate, before OnGUI) it collects
 // the frame's draw list from the running engine's scenes and hands it to the backend. With a
-// backend that draws nothing (the null one, headless) it collects nothing. The app adds it with
-// Engine::AddSystem; it must outlive its registration.
+// backend that draws nothing (the null one, headless) it collects nothing. PlatformSystems makes
+// it and adds it; it must outlive its registration.
 class RenderSystem final : public EngineSystem {
  public:
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);  // null: the null one

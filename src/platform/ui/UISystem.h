@@ -31,7 +31,7 @@ struct UiDrawable {
 };
 
 // The UI's engine system: screen size, pointer routing and the queries that automation scripts
-// and the renderer use. The app adds it with Engine::AddSystem; it must outlive its registration.
+// and the renderer use. PlatformSystems makes it and adds it; it must outlive its registration.
 //
 // Order: canvases as Canvas describes; within a canvas, depth-first in file order (a parent
 // before its children, children in order). Drawn in that order, so later is on top.
