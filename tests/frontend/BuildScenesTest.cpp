@@ -190,7 +190,7 @@ TEST(BuildScenes, TheGarageShowsEachBusInItsLevelLiveryBetweenTheControls) {
     ASSERT_NE(Camera::main(), nullptr);
     auto* garage = FindObjectOfType<BusSelectionScriptNew>();
     ASSERT_NE(garage, nullptr);
-    RenderSystem render;
+    RenderSystem& render = game.systems().render();
     RenderFrame frame;
     for (int bus = 1; bus <= 6; ++bus) {
       SCOPED_TRACE("bus " + std::to_string(bus));

@@ -28,7 +28,6 @@ namespace {
 class Level {
  public:
   Level(const std::string& objects, int mode) {
-    Prefs::Install(store_.get());
     Prefs::SetInt(prefkeys::kSelectedMode, mode);
     world.WriteScene("S", R"({"objects": [)" + objects + "]}");
     loaded = world.Load("S");
@@ -36,8 +35,6 @@ class Level {
   ~Level() {
     GameplayScript::isGameStarted = false;
     GameplayScript::isGameComplete = false;
-    Time::setTimeScale(1);
-    Prefs::Install(nullptr);
   }
   template <class T>
   T& Get(const std::string& path) {
@@ -56,9 +53,6 @@ class Level {
 
   TestWorld world{RegisterDriveTypes};
   bool loaded = false;
-
- private:
-  std::unique_ptr<Store> store_ = Store::OpenInMemory();
 };
 
 constexpr const char* kOneBus = R"({"id": "cars", "name": "Cars", "tag": "Cars",
