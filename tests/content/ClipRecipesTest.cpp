@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "ContentHash.h"
 #include "content/ClipRecipes.h"
 #include "platform/audio/ClipLibrary.h"
 
@@ -20,19 +21,6 @@ const ClipLibrary& Clips() {
     return l;
   }();
   return library;
-}
-
-uint64_t Fnv1a(const std::vector<float>& samples) {
-  uint64_t h = 1469598103934665603ull;
-  for (float v : samples) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int k = 0; k < 4; ++k) {
-      h ^= (bits >> (8 * k)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  }
-  return h;
 }
 
 float Peak(const std::vector<float>& s) {
@@ -109,7 +97,7 @@ TEST(ClipRecipesTest, EveryClipIsTheSameOnEveryRun) {
     EXPECT_EQ(clip->seconds, g.seconds);
     EXPECT_EQ(clip->loops, g.loops);
     const std::vector<float> s = Clips().Render(g.name);
-    EXPECT_EQ(Fnv1a(s), g.hash) << std::hex << Fnv1a(s);
+    EXPECT_EQ(HashSamples(s), g.hash) << std::hex << HashSamples(s);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ContentHash.h"
 #include "content/SpriteRecipes.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -16,15 +17,6 @@ uint8_t Alpha(const UiSprite& s, int x, int y) {
   return s
       .rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4 +
             3];
-}
-
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 const SpriteLibrary& Sprites() {
@@ -147,12 +139,12 @@ TEST(SpriteRecipesTest, EverySpriteAndTheAtlasAreTheSameOnEveryRun) {
     EXPECT_EQ(sprite->width, g.width);
     EXPECT_EQ(sprite->height, g.height);
     EXPECT_EQ(sprite->border, g.border);
-    EXPECT_EQ(Fnv1a(sprite->rgba), g.hash) << std::hex << Fnv1a(sprite->rgba);
+    EXPECT_EQ(HashBytes(sprite->rgba), g.hash) << std::hex << HashBytes(sprite->rgba);
   }
   const UiSpriteAtlas atlas = Sprites().BuildAtlas();
   EXPECT_EQ(atlas.width, 1024);
   EXPECT_EQ(atlas.height, 2048);
-  EXPECT_EQ(Fnv1a(atlas.rgba), 0x6b8b61dd46850818ull) << std::hex << Fnv1a(atlas.rgba);
+  EXPECT_EQ(HashBytes(atlas.rgba), 0x6b8b61dd46850818ull) << std::hex << HashBytes(atlas.rgba);
 }
 
 TEST(SpriteRecipesTest, ARingHasSoftEdgesAndAnEmptyMiddle) {

@@ -3,20 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "ContentHash.h"
 #include "content/TextureRecipes.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace busline::test {
 namespace {
-
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 const TextureLibrary& Textures() {
   static const TextureLibrary library = [] {
@@ -52,7 +44,7 @@ TEST(TextureRecipesTest, EveryTextureIsTheSameOnEveryRun) {
     ASSERT_EQ(a.height, TextureLibrary::kSize);
     ASSERT_EQ(a.rgba.size(), static_cast<size_t>(a.width * a.height * 4));
     EXPECT_EQ(a.rgba, b.rgba);
-    EXPECT_EQ(Fnv1a(a.rgba), g.hash) << std::hex << Fnv1a(a.rgba);
+    EXPECT_EQ(HashBytes(a.rgba), g.hash) << std::hex << HashBytes(a.rgba);
     bool holes = false;
     for (size_t i = 3; i < a.rgba.size(); i += 4)
       holes = holes || a.rgba[i] < 128;
