@@ -137,7 +137,9 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
   SetAdFillEverywhere(systems.ads(), options.ads);
   Engine engine(assets);
   std::string error;
-  if (!engine.log().OpenFile(dataDir / kLogFile, error)) return Fail(error);
+  // A data folder where the log cannot be written still plays: the store may yet read it.
+  if (!engine.log().OpenFile(dataDir / kLogFile, error))
+    std::fprintf(stderr, "busline: %s; logging to standard output only\n", error.c_str());
   if (!audioNote.empty()) engine.log().Append(audioNote);
   RegisterAllTypes(engine.registry());
   if (extraTypes) extraTypes(engine.registry());

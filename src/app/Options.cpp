@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,6 +41,16 @@ Gamepad (plug in or out at any time)
   B                  back
 )";
 
+// A range check lets NaN through (every comparison with it is false), and a NaN step never ends
+// the first frame; so a number must be finite before its range is looked at.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      double value = 0;
+      const bool finite = CLI::detail::lexical_cast(text, value) && std::isfinite(value);
+      return finite ? std::string() : "expected a finite number but found " + text;
+    },
+    "FINITE");
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
@@ -54,8 +65,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Not checked here: the script reader names an unreadable file in its own words.
   app.add_option("--script", options.script, "Run an automation script (headless)");
   app.add_option("--dt", options.dt, "Seconds per headless frame (default 1/60)")
+      ->check(kFinite)
       ->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", options.frames, "Stop after N frames")
+      ->check(kFinite)
+      ->check(CLI::NonNegativeNumber);
   std::string resolution = std::to_string(options.width) + "x" + std::to_string(options.height);
   app.add_option("--resolution", resolution, "Window size WxH in points (default 1280x720)")
       ->check(CLI::Validator(

@@ -139,4 +139,9 @@ std::string ScriptLexer::Quote(std::string_view text) {
   return out + "\"";
 }
 
+std::string ScriptLexer::Shorten(std::string_view text) {
+  if (text.size() <= kShownLength) return std::string(text);
+  return std::string(text.substr(0, kShownLength)) + "...";
+}
+
 }  // namespace busline

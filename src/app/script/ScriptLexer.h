@@ -36,6 +36,10 @@ class ScriptLexer {
   static std::string Format(double number);  // shortest exact form of the double
   // `text` in double quotes with its escapes written back.
   static std::string Quote(std::string_view text);
+  // A message's copy of what the script wrote: `text`, cut to kShownLength characters and "..."
+  // when longer, so a huge token does not flood the line.
+  static constexpr size_t kShownLength = 80;
+  static std::string Shorten(std::string_view text);
 };
 
 }  // namespace busline

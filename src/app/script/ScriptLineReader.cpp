@@ -1,5 +1,6 @@
 #include "app/script/ScriptLineReader.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/TypeRegistry.h"
@@ -31,7 +32,8 @@ bool ScriptLineReader::Count(bool ok, std::string& error) const {
 }
 
 std::string ScriptLineReader::Shown(const ScriptToken& t) {
-  return t.quoted ? ScriptLexer::Quote(t.text) : "\"" + t.text + "\"";
+  const std::string text = ScriptLexer::Shorten(t.text);
+  return t.quoted ? ScriptLexer::Quote(text) : "\"" + text + "\"";
 }
 
 bool ScriptLineReader::Is(size_t i, std::string_view word) const {
@@ -93,19 +95,55 @@ bool ScriptLineReader::Quoted(size_t i, const char* what, std::string& out,
                               std::string& error) const {
   const ScriptToken& t = (*this)[i];
   if (!t.quoted) {
-    error = std::string("expected ") + what + " in double quotes but found " + t.text;
+    error = std::string("expected ") + what + " in double quotes but found " +
+            ScriptLexer::Shorten(t.text);
     return false;
   }
   out = t.text;
   return true;
 }
 
+size_t ScriptLineReader::RegexDepth(std::string_view source) {
+  size_t depth = 0, deepest = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < source.size(); ++i) {
+    const char c = source[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      inClass = c != ']';
+    } else if (c == '[') {
+      inClass = true;
+    } else if (c == '(') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 bool ScriptLineReader::Regex(const std::string& source, std::shared_ptr<const std::regex>& out,
                              std::string& error) {
+  // The library compiles by recursion, so a long or deeply nested pattern would overflow the
+  // stack; refuse it before compiling.
+  if (source.size() > kMaxRegexLength) {
+    error = "a regular expression may be at most " + std::to_string(kMaxRegexLength) +
+            " characters long but found " + std::to_string(source.size()) + ": " +
+            ScriptLexer::Quote(ScriptLexer::Shorten(source));
+    return false;
+  }
+  if (const size_t depth = RegexDepth(source); depth > kMaxRegexDepth) {
+    error = "a regular expression may nest at most " + std::to_string(kMaxRegexDepth) +
+            " groups but found " + std::to_string(depth) + ": " +
+            ScriptLexer::Quote(ScriptLexer::Shorten(source));
+    return false;
+  }
   try {
     out = std::make_shared<const std::regex>(source, std::regex::ECMAScript);
   } catch (const std::regex_error& e) {
-    error = "bad regular expression " + ScriptLexer::Quote(source) + ": " + e.what();
+    error = "bad regular expression " + ScriptLexer::Quote(ScriptLexer::Shorten(source)) + ": " +
+            e.what();
     return false;
   }
   return true;

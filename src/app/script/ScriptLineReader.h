@@ -23,6 +23,9 @@ class ScriptLineReader {
  public:
   // Longer waits are mistakes; the limit also keeps frame counts far inside an int64.
   static constexpr double kMaxSeconds = 1e6;
+  // The regular expressions a script may give: the library compiles them by recursion.
+  static constexpr size_t kMaxRegexLength = 1000;  // characters
+  static constexpr size_t kMaxRegexDepth = 256;    // groups inside groups
 
   // `word`: the index of the command or check word in `tokens`; `name`: that word as messages
   // show it ("expect ad"); `usage`: the line's usage ("expect ad interstitial|..."). `tokens`
@@ -58,9 +61,12 @@ class ScriptLineReader {
   // The word as written, in double quotes ("-2", "sometimes").
   std::string Shown(size_t i) const { return Shown((*this)[i]); }
   static std::string Shown(const ScriptToken& t);
-  // ECMAScript; false with the regex's own complaint.
+  // ECMAScript; false with the regex's own complaint, or when longer than kMaxRegexLength or
+  // nested deeper than kMaxRegexDepth.
   static bool Regex(const std::string& source, std::shared_ptr<const std::regex>& out,
                     std::string& error);
+  // The deepest nesting of groups: ( outside a [...] class and not escaped.
+  static size_t RegexDepth(std::string_view source);
   // True for the bare (unquoted) word `word` at argument `i`.
   bool Is(size_t i, std::string_view word) const;
 

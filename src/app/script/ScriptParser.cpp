@@ -1,7 +1,6 @@
 #include "app/script/ScriptParser.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "app/script/ScriptLineReader.h"
 #include "app/script/ScriptVariables.h"
@@ -31,13 +30,22 @@ bool ScriptParser::ParseFile(const std::filesystem::path& file, Script& out,
     error = file.string() + ": cannot be read (no such file, or no permission)";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  // Read by pieces up to one byte past the cap, so an endless file (a device, a pipe) stops.
+  std::string text;
+  char piece[1 << 16];
+  while (text.size() <= kMaxFileSize && in.read(piece, sizeof piece).gcount() > 0) {
+    text.append(piece, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) {
     error = file.string() + ": cannot be read (a read error)";
     return false;
   }
-  return Parse(text.str(), file.string(), out, error);
+  if (text.size() > kMaxFileSize) {
+    error = file.string() + ": cannot be read (larger than " + std::to_string(kMaxFileSize >> 20) +
+            " MB)";
+    return false;
+  }
+  return Parse(text, file.string(), out, error);
 }
 
 bool ScriptParser::Parse(std::string_view text, std::string file, Script& out,
@@ -56,6 +64,12 @@ bool ScriptParser::Parse(std::string_view text, std::string file, Script& out,
     std::string_view raw = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (raw.size() > kMaxLineLength) {
+      error = out.file + ":" + std::to_string(line) + ": a line may be at most " +
+              std::to_string(kMaxLineLength) + " characters long but found " +
+              std::to_string(raw.size());
+      return false;
+    }
     const size_t first = raw.find_first_not_of(" \t");
     if (first == std::string_view::npos || raw[first] == '#') continue;
 

@@ -28,10 +28,14 @@ struct Script {
 class ScriptParser {
  public:
   // `window`: the script runs in the window, so `screenshot` is allowed; headless it is refused.
+  static constexpr size_t kMaxFileSize = size_t{16} << 20;  // bytes: scripts are small
+  static constexpr size_t kMaxLineLength = 16384;           // characters, without the newline
+
   explicit ScriptParser(const TypeRegistry& registry, bool window = false)
       : registry_(registry), window_(window) {}
 
-  // Reads and parses a file. False with "FILE: cannot be read (...)" or "FILE:LINE: ...".
+  // Reads and parses a file. False with "FILE: cannot be read (...)" (also past kMaxFileSize)
+  // or "FILE:LINE: ..." (also for a line past kMaxLineLength).
   bool ParseFile(const std::filesystem::path& file, Script& out, std::string& error) const;
   // Parses script text as the file named `file`.
   bool Parse(std::string_view text, std::string file, Script& out, std::string& error) const;

@@ -70,13 +70,14 @@ struct AtForm {
 bool ReadIndex(std::string_view text, size_t& pos, int& index, std::string& error) {
   const size_t close = text.find(']', pos);
   if (close == std::string_view::npos) {
-    error = "a [ has no closing ] in " + std::string(text);
+    error = "a [ has no closing ] in " + ScriptLexer::Shorten(text);
     return false;
   }
   const std::string_view digits = text.substr(pos + 1, close - pos - 1);
   const auto n = ScriptLexer::Integer(digits);
   if (!n || *n < 0 || *n > 1'000'000) {
-    error = "expected an element number from 0 in [...] but found [" + std::string(digits) + "]";
+    error = "expected an element number from 0 in [...] but found [" +
+            ScriptLexer::Shorten(digits) + "]";
     return false;
   }
   index = static_cast<int>(*n);
@@ -96,12 +97,13 @@ bool ReadArgument(std::string_view text, size_t& pos, std::string& argument, std
       ++i;
   }
   if (i >= text.size() || text[i] != ')') {
-    error = "a ( has no closing ) in " + std::string(text);
+    error = "a ( has no closing ) in " + ScriptLexer::Shorten(text);
     return false;
   }
   argument = std::string(text.substr(pos + 1, i - pos - 1));
   if (argument.empty()) {
-    error = "empty argument () in " + std::string(text) + "; leave the parentheses out for any";
+    error = "empty argument () in " + ScriptLexer::Shorten(text) +
+            "; leave the parentheses out for any";
     return false;
   }
   pos = i + 1;
@@ -112,12 +114,14 @@ bool ParseAt(std::string_view text, const TypeRegistry& registry, AtForm& out, s
   size_t pos = IdentifierEnd(text, 1);
   const std::string typeName(text.substr(1, pos - 1));
   if (!ScriptLexer::IsIdentifier(typeName)) {
-    error = "expected a component type name after @ but found \"" + typeName + "\"";
+    error = "expected a component type name after @ but found \"" + ScriptLexer::Shorten(typeName) +
+            "\"";
     return false;
   }
   out.type = registry.Find(typeName);
   if (!out.type) {
-    error = "unknown component type \"" + typeName + "\" in " + std::string(text);
+    error = "unknown component type \"" + ScriptLexer::Shorten(typeName) + "\" in " +
+            ScriptLexer::Shorten(text);
     return false;
   }
   if (pos < text.size() && text[pos] == '.') {
@@ -136,12 +140,13 @@ bool ParseAt(std::string_view text, const TypeRegistry& registry, AtForm& out, s
         out.argument = std::move(argument);
       }
     } else {
-      error = typeName + " has no field or operation \"" + member + "\"";
+      error = typeName + " has no field or operation \"" + ScriptLexer::Shorten(member) + "\"";
       return false;
     }
   }
   if (pos < text.size() && text[pos] != '/') {
-    error = "unexpected \"" + std::string(text.substr(pos)) + "\" in " + std::string(text);
+    error = "unexpected \"" + ScriptLexer::Shorten(text.substr(pos)) + "\" in " +
+            ScriptLexer::Shorten(text);
     return false;
   }
   out.end = pos;
@@ -151,7 +156,7 @@ bool ParseAt(std::string_view text, const TypeRegistry& registry, AtForm& out, s
 bool CheckIndexing(std::string_view text, const AtForm& at, std::string& error) {
   if (at.field->isArray && at.index < 0) {
     error = at.type->name + "." + at.field->name + " is an array: name an element, as in " +
-            std::string(text) + "[0]";
+            ScriptLexer::Shorten(text) + "[0]";
     return false;
   }
   if (!at.field->isArray && at.index >= 0) {
@@ -169,7 +174,7 @@ bool ParseSteps(std::string_view text, std::string_view rest,
     const std::string_view segment = rest.substr(0, rest.find('/'));
     rest.remove_prefix(segment.size());
     if (segment.empty()) {
-      error = "empty name between slashes in " + std::string(text);
+      error = "empty name between slashes in " + ScriptLexer::Shorten(text);
       return false;
     }
     ScriptTarget::Step step;
@@ -177,7 +182,7 @@ bool ParseSteps(std::string_view text, std::string_view rest,
         segment.find_first_not_of("0123456789", 1) == std::string_view::npos) {
       const auto n = ScriptLexer::Integer(segment.substr(1));
       if (!n || *n > 1'000'000) {
-        error = "child number " + std::string(segment) + " is too large";
+        error = "child number " + ScriptLexer::Shorten(segment) + " is too large";
         return false;
       }
       step.index = static_cast<int>(*n);
@@ -195,12 +200,12 @@ bool ScriptFieldPath::Parse(std::string_view text, const TypeRegistry& registry,
                             ScriptFieldPath& out, std::string& error) {
   AtForm at;
   if (text.empty() || text[0] != '@') {
-    error = "expected a field as @Type.field but found \"" + std::string(text) + "\"";
+    error = "expected a field as @Type.field but found \"" + ScriptLexer::Shorten(text) + "\"";
     return false;
   }
   if (!ParseAt(text, registry, at, error)) return false;
   if (!at.field || at.end != text.size()) {
-    error = "expected a field as @Type.field but found " + std::string(text);
+    error = "expected a field as @Type.field but found " + ScriptLexer::Shorten(text);
     return false;
   }
   if (!IsPlainValue(at.field->kind)) {
@@ -232,7 +237,8 @@ bool ScriptTarget::Parse(std::string_view text, const TypeRegistry& registry, Sc
       return true;
     }
     if (head.empty()) {
-      error = "a path starts with the name of a root object, not with /: " + std::string(text);
+      error =
+          "a path starts with the name of a root object, not with /: " + ScriptLexer::Shorten(text);
       return false;
     }
     out.base = Base::Path;
