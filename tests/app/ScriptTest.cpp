@@ -801,6 +801,78 @@ TEST(ScriptTest, AScreenshotInTheWindowNamesOneFile) {
   }
 }
 
+// What would not fit is refused as the script is read: a regex the library would recurse too
+// deep to compile, a line or token too long to show; the messages show a cut copy.
+TEST(ScriptTest, ReadingRefusesWhatWouldNotFit) {
+  const auto nest = [](size_t depth) {
+    return std::string(depth, '(') + "a" + std::string(depth, ')');
+  };
+  const std::string cutNest = std::string(80, '(') + "...";
+  const std::string word(200, 'w');
+  const std::string cutWord = std::string(80, 'w') + "...";
+  struct Case {
+    std::string why;
+    std::string script;
+    std::string message;  // the exact error; empty when the script is read
+  };
+  const Case cases[] = {
+      {"groups nested to the limit", "expect loglike \"" + nest(256) + "\"", ""},
+      {"a class and escapes do not nest", "expect loglike \"[(((]\\\\(" + nest(255) + "\"", ""},
+      {"groups nested past the limit", "expect loglike \"" + nest(257) + "\"",
+       "case.script:1: a regular expression may nest at most 256 groups but found 257: \"" +
+           cutNest + "\""},
+      {"a textlike nested past the limit", "frames 1\nexpect textlike Label \"" + nest(300) + "\"",
+       "case.script:2: a regular expression may nest at most 256 groups but found 300: \"" +
+           cutNest + "\""},
+      {"a regex past its length", "expect loglike \"" + std::string(1001, 'a') + "\"",
+       "case.script:1: a regular expression may be at most 1000 characters long but found 1001: "
+       "\"" +
+           std::string(80, 'a') + "...\""},
+      {"a bad long regex", "expect loglike \"" + std::string(100, 'a') + "(\"",
+       "case.script:1: bad regular expression \"" + std::string(80, 'a') +
+           "...\": " + std::regex_error(std::regex_constants::error_paren).what()},
+      {"nesting far past every limit", "expect loglike \"" + nest(50000) + "\"",
+       "case.script:1: a line may be at most 16384 characters long but found 100018"},
+      {"a line at its length", "#" + std::string(16383, ' '), ""},
+      {"a line past its length", "frames 1\n#" + std::string(16384, ' '),
+       "case.script:2: a line may be at most 16384 characters long but found 16385"},
+      {"a long unknown command", word, "case.script:1: unknown command \"" + cutWord + "\""},
+      {"a long quoted seconds", "wait \"" + word + "\"",
+       "case.script:1: expected seconds as a number >= 0 but found \"" + cutWord + "\""},
+      {"a long unquoted text", "expect log " + word,
+       "case.script:1: expected the log line in double quotes but found " + cutWord},
+      {"a long unknown type", "expect active @" + word,
+       "case.script:1: unknown component type \"" + cutWord + "\" in @" + std::string(79, 'w') +
+           "..."},
+      {"a token at the length, whole", "key " + std::string(80, 'k'),
+       "case.script:1: unknown key \"" + std::string(80, 'k') +
+           "\" (keys: escape, return, space, up, a ... z, 0 ... 9, f1 ...)"},
+  };
+  ScriptFixture fixture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Script script;
+    std::string error;
+    const bool read = ScriptParser(fixture.world.engine().registry())
+                          .Parse(c.script, "case.script", script, error);
+    EXPECT_EQ(read, c.message.empty());
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+// The file is read by pieces and refused one byte past its cap, never read to its end.
+TEST(ScriptTest, AFilePastTheSizeCapIsRefused) {
+  ScriptFixture fixture;
+  ScriptParser parser(fixture.world.engine().registry());
+  Script script;
+  std::string error;
+  const auto big = fixture.world.dir() / "big.script";
+  std::ofstream(big, std::ios::binary) << "frames 1\n";
+  std::filesystem::resize_file(big, ScriptParser::kMaxFileSize + 1);
+  EXPECT_FALSE(parser.ParseFile(big, script, error));
+  EXPECT_EQ(error, big.string() + ": cannot be read (larger than 16 MB)");
+}
+
 TEST(ScriptTest, AFileThatCannotBeReadIsNamed) {
   ScriptFixture fixture;
   ScriptParser parser(fixture.world.engine().registry());
