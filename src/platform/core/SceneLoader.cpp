@@ -6,6 +6,7 @@
 
 #include "platform/core/Binding.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/core/TypeRegistry.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 
 std::string Quote(const std::string& s) {
-  return "\"" + s + "\"";
+  return "\"" + JsonReader::Excerpt(s) + "\"";
 }
 
 // Builds objects of one file (and the prefabs it places), then resolves its references.
@@ -122,7 +123,7 @@ class Builder final : public LoadContext {
   std::string ObjectPath() const {
     std::string p;
     for (const std::string& n : path_)
-      p += (p.empty() ? "" : "/") + n;
+      p += (p.empty() ? "" : "/") + JsonReader::Excerpt(n);
     return p.empty() ? "(file)" : p;
   }
   std::string Prefix() const { return prefixes_.empty() ? std::string() : prefixes_.back(); }
@@ -343,7 +344,7 @@ class Builder final : public LoadContext {
   }
 
   bool ResolveBinding(Binding& b, const std::string& site) {
-    const std::string where = site + ": binding " + b.Describe();
+    const std::string where = site + ": binding " + JsonReader::Excerpt(b.Describe());
     if (b.component == "GameObject") {
       if (b.operation != "SetActive" || !std::holds_alternative<bool>(b.argument)) {
         return FailAt(where, "GameObject offers only SetActive(bool)");
@@ -409,18 +410,10 @@ const json* SceneLoader::Document(const std::string& file, std::string& error) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions only to get the place of the fault.
-    try {
-      json discarded = json::parse(text.str());
-      (void)discarded;
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      if (const size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-      error = DisplayPath(file) + ": " + what;
-    }
-    if (error.empty()) error = DisplayPath(file) + ": not valid JSON";
+  json doc;
+  std::string problem;
+  if (!JsonReader::Parse(text.str(), doc, problem)) {
+    error = DisplayPath(file) + ": " + problem;
     return nullptr;
   }
   return &cache_.emplace(file, std::move(doc)).first->second;
@@ -437,7 +430,7 @@ bool SceneLoader::BuildScene(const std::string& file, const std::string& sceneNa
   }
   for (auto it = doc->begin(); it != doc->end(); ++it) {
     if (it.key() != "objects") {
-      error = DisplayPath(file) + ": unknown key \"" + it.key() + "\"";
+      error = DisplayPath(file) + ": unknown key " + Quote(it.key());
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeInfo.h"
 
 namespace busline {
 
@@ -42,11 +43,12 @@ bool SceneManager::ReadBuild(std::string& error) {
   std::set<std::string> seen;
   for (const auto& s : (*doc)["scenes"]) {
     if (!s.is_string() || s.get<std::string>().empty()) {
-      error = where + ": scene names must be non-empty strings, found " + s.dump();
+      error =
+          where + ": scene names must be non-empty strings, found " + type_internal::Describe(s);
       return false;
     }
     if (!seen.insert(s.get<std::string>()).second) {
-      error = where + ": scene \"" + s.get<std::string>() + "\" is listed twice";
+      error = where + ": scene " + type_internal::Describe(s) + " is listed twice";
       return false;
     }
     names.push_back(s.get<std::string>());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 
 namespace busline::type_internal {
 
@@ -14,13 +15,13 @@ std::string Describe(const nlohmann::json& j) {
     case nlohmann::json::value_t::boolean:
       return j.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::string:
-      return j.dump();
+      return JsonReader::Excerpt(j.dump());
     case nlohmann::json::value_t::array:
       return "an array";
     case nlohmann::json::value_t::object:
       return "an object";
     default:
-      return j.dump();  // numbers as written
+      return JsonReader::Excerpt(j.dump());  // numbers as written
   }
 }
 

@@ -446,6 +446,98 @@ TEST_F(SceneFileTest, ABadSceneLeavesTheCurrentOneRunning) {
       << world.log()[1];
 }
 
+// A bad asset text: which file holds it, and what the loader says after the file's path (for a
+// prefab, after the scene's "PATH: (file): PREFAB_PATH: "); an empty message loads.
+enum class Asset { Build, Scene, Prefab };
+struct BadAsset {
+  std::string why;
+  Asset file;
+  std::string text;
+  std::string message;
+};
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
+const std::string kLong(60000, 'a');
+const std::string kLongQuoted = "\"" + std::string(79, 'a') + "... (60002 bytes)";
+
+const BadAsset kBadAssets[] = {
+    {"a number too large in the build list", Asset::Build, R"({"scenes": [1e999]})",
+     "parse error at line 1, column 17: number overflow parsing '1e999'"},
+    {"a number too large in a scene", Asset::Scene,
+     "{\"objects\": [{\"id\": \"A\",\n  \"components\": [{\"type\": \"Kinds\", \"value\": "
+     "1e999}]}]}",
+     "parse error at line 2, column 49: number overflow parsing '1e999'"},
+    {"a number too large in a prefab", Asset::Prefab,
+     R"({"object": {"id": "p", "transform": {"position": [0, -1e999, 0]}}})",
+     "parse error at line 1, column 59: number overflow parsing '-1e999'"},
+    {"a number of 60000 digits is quoted cut", Asset::Scene,
+     R"({"objects": [{"id": "A", "components": [{"type": "Kinds", "value": )" +
+         std::string(60000, '9') + "}]}]}",
+     "parse error at line 1, column 60067: number overflow parsing '" + std::string(80, '9') +
+         "... (60000 bytes)'"},
+    {"arrays 300 deep in a scene", Asset::Scene,
+     R"({"objects": [)" + Repeat("[", 300) + Repeat("]", 300) + "]}",
+     "parse error at line 1, column 268: nested deeper than 256 levels"},
+    {"objects 300 deep in a prefab", Asset::Prefab,
+     "{\"object\":\n{\"id\": \"p\", \"x\": " + Repeat(R"({"a": )", 300) + "1" + Repeat("}", 300) +
+         "}}",
+     "parse error at line 2, column " + std::to_string(17 + 254 * 6 + 1) +
+         ": nested deeper than 256 levels"},
+    {"arrays 300 deep in the build list", Asset::Build,
+     R"({"scenes": ["S"], "notes": )" + Repeat("[", 300) + Repeat("]", 300) + "}",
+     "parse error at line 1, column " + std::to_string(27 + 255 + 1) +
+         ": nested deeper than 256 levels"},
+    {"exactly 256 levels load", Asset::Build,
+     R"({"scenes": ["S"], "notes": )" + Repeat("[", 255) + Repeat("]", 255) + "}", ""},
+    {"a 60 KB string for a number is quoted cut", Asset::Scene,
+     R"({"objects": [{"id": "A", "components": [{"type": "Kinds", "value": ")" + kLong + "\"}]}]}",
+     "A: Kinds.value: expected a number, found " + kLongQuoted},
+    {"a 60 KB key is quoted cut", Asset::Scene,
+     R"({"objects": [{"id": "A", ")" + kLong + "\": 1}]}",
+     "A: unknown key \"" + std::string(80, 'a') + "... (60000 bytes)\""},
+    {"a 60 KB scene name in the build list is quoted cut", Asset::Build,
+     R"({"scenes": ["S", ")" + kLong + "\", \"" + kLong + "\"]}",
+     "scene " + kLongQuoted + " is listed twice"},
+};
+
+void PrintTo(const BadAsset& c, std::ostream* os) {
+  *os << CaseName(c.why.c_str());
+}
+
+class BadAssetTest : public SceneFileTest, public ::testing::WithParamInterface<BadAsset> {
+ protected:
+  std::string Path(const std::string& file) const {
+    return (world.dir() / file).lexically_normal().string();
+  }
+  // Reads the build list afresh, then loads the scene that places the prefab; the first error.
+  std::string FirstError() {
+    world.engine().scenes().loader().Forget("build.json");
+    std::string error;
+    if (!world.engine().scenes().ReadBuild(error)) return error;
+    return world.Load("S") ? "" : world.lastError();
+  }
+};
+
+TEST_P(BadAssetTest, IsRefusedWithTheFileAndThePlace) {
+  const BadAsset& c = GetParam();
+  world.WriteFile("prefabs/P.json", R"({"object": {"id": "p"}})");
+  world.WriteScene("S", R"({"objects": [{"prefab": "prefabs/P.json"}]})");
+  const char* files[] = {"build.json", "scenes/S.json", "prefabs/P.json"};
+  const std::string file = files[static_cast<int>(c.file)];
+  world.WriteFile(file, c.text);
+  std::string prefix = Path(file) + ": ";
+  if (c.file == Asset::Prefab) prefix = Path("scenes/S.json") + ": (file): " + prefix;
+  EXPECT_EQ(FirstError(), c.message.empty() ? "" : prefix + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadAssetTest, ::testing::ValuesIn(kBadAssets), NameFromWhy());
+
 TEST(TypeRegistryDeathTest, AFieldAndAnOperationMayNotShareAName) {
   struct Clash : Component {
     int Go = 0;
