@@ -11,8 +11,8 @@ namespace {
 // "parse error at line L, column C: " for the byte just before `offset`, as the parser counts.
 std::string Place(std::string_view text, size_t offset) {
   const std::string_view before = text.substr(0, offset);
-  const size_t lineStart =
-      before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  const size_t lastBreak = before.rfind('\n');
+  const size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
   size_t line = 1;
   for (char c : before)
     line += c == '\n';
