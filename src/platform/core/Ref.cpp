@@ -33,7 +33,7 @@ std::string_view FileOf(std::string_view path) {
 }
 
 // "a reference set in CarPointerScript::Start (CarPointerScript.cpp:11)".
-std::string CodePlace(const std::source_location& at) {
+std::string CodePlace(const SourceLocation& at) {
   if (at.line() == 0) return "a reference never set";
   return "a reference set in " + std::string(FunctionOf(at.function_name())) + " (" +
          std::string(FileOf(at.file_name())) + ":" + std::to_string(at.line()) + ")";
@@ -41,7 +41,7 @@ std::string CodePlace(const std::source_location& at) {
 
 }  // namespace
 
-void ReportMissing(const std::string* site, const std::source_location& setAt, bool& reported) {
+void ReportMissing(const std::string* site, const SourceLocation& setAt, bool& reported) {
   if (reported) return;
   reported = true;
   Log::Write((site ? *site : CodePlace(setAt)) +

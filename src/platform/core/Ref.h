@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -13,10 +14,31 @@ class GameObject;
 class Transform;
 class Component;
 
+// The place of a call. libstdc++'s std::source_location needs a builtin that clang gains only in
+// version 15; the fuzz build's clang-14 gets this stand-in with the same members instead.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          const char* function = __builtin_FUNCTION(),
+                                          std::uint_least32_t line = __builtin_LINE()) noexcept {
+    return {file, function, line};
+  }
+  constexpr const char* file_name() const noexcept { return file; }
+  constexpr const char* function_name() const noexcept { return function; }
+  constexpr std::uint_least32_t line() const noexcept { return lineNumber; }
+
+  const char* file = "";               // source file of the call
+  const char* function = "";           // the calling function's name
+  std::uint_least32_t lineNumber = 0;  // 0: never set
+};
+#endif
+
 namespace ref_internal {
 // Logs, once per handle, that a reference was used while missing, naming the loader's site
 // or else the code that last set the handle.
-void ReportMissing(const std::string* site, const std::source_location& setAt, bool& reported);
+void ReportMissing(const std::string* site, const SourceLocation& setAt, bool& reported);
 }  // namespace ref_internal
 
 // A weak handle to a scene object, its transform or one of its components. A scene field of this
@@ -29,9 +51,9 @@ class Ref {
  public:
   Ref() = default;
   // NOLINTNEXTLINE: implicit from a pointer, as a plain reference
-  Ref(T* target, std::source_location at = std::source_location::current()) { Set(target, at); }
-  void Set(T* target, std::source_location at = std::source_location::current());
-  void Reset(std::source_location at = std::source_location::current()) { Set(nullptr, at); }
+  Ref(T* target, SourceLocation at = SourceLocation::current()) { Set(target, at); }
+  void Set(T* target, SourceLocation at = SourceLocation::current());
+  void Reset(SourceLocation at = SourceLocation::current()) { Set(nullptr, at); }
 
   // The target, or null (logged once) when it is gone or unset.
   T* Get() const {
@@ -56,7 +78,7 @@ class Ref {
   T* ptr_ = nullptr;                         // the target while life_ lives
   WeakLife life_;                            // expires when the target is freed
   std::shared_ptr<const std::string> site_;  // for the missing-reference report
-  std::source_location setAt_;               // the last Set's call, when no site was given
+  SourceLocation setAt_;                     // the last Set's call, when no site was given
   mutable bool reported_ = false;            // the report is made once
 };
 
@@ -70,7 +92,7 @@ const LifeToken& LifeOf(const Transform& t);
 const LifeToken& LifeOf(const Component& c);
 
 template <class T>
-void Ref<T>::Set(T* target, std::source_location at) {
+void Ref<T>::Set(T* target, SourceLocation at) {
   ptr_ = target;
   setAt_ = at;
   reported_ = false;
