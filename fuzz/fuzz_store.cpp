@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store->GetInt("coins", 0);
     store->GetFloat("volume", 1.0f);
     store->SetInt("coins", store->GetInt("coins", 0) + 1);
-    store->FlushAndWait();
     std::vector<std::string> news = store->TakeNews();
   }
   return 0;

@@ -13,6 +13,9 @@ harnesses=("$@")
 bin=build/fuzz/fuzz
 out=build/fuzz/runs
 fuzz/seeds.sh "$out/seeds" || exit 2
+# The harnesses write their files below TMPDIR: memory, where there is some, since the store's
+# commits wait on the disk's syncs.
+[[ -w /dev/shm ]] && export TMPDIR=${TMPDIR:-/dev/shm}
 
 failed=()
 for h in "${harnesses[@]}"; do
