@@ -5,7 +5,7 @@
 # FUZZ_ARGS="-fork=4 -ignore_crashes=1" fuzz/run.sh 3600). Fails when a harness crashed.
 # Build first: cmake --preset fuzz && cmake --build --preset fuzz
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 secs=${1:?usage: fuzz/run.sh SECONDS [HARNESS...]}
 shift
 harnesses=("$@")
