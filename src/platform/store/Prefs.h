@@ -7,8 +7,9 @@ namespace busline {
 class Store;
 
 // The stored settings as the game's components reach them: forwards to the installed store (the
-// run's StoreSystem installs its store while it is added). Calling Get or Set before Install (or after Install(nullptr)) is a mistake
-// in our code and aborts with a message naming the call and the key.
+// run's StoreSystem installs its store while it is added). Calling Get or Set before Install (or
+// after Install(nullptr)) is a mistake in our code and aborts with a message naming the call and
+// the key.
 class Prefs {
  public:
   // Makes `store` the one the operations below use; nullptr uninstalls. The caller keeps

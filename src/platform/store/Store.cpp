@@ -51,6 +51,7 @@ struct Opened {
   std::vector<std::string> news;         // what the player's log should hear of it
   bool saveFailing = false;              // saving starts in the failing state
   bool cannotSave = false;               // the file holds what could not be read: never write to it
+  bool unread = false;                   // another program holds the file locked: read it later
 };
 
 bool Load(StoreDatabase& db, Opened* opened, StoreDatabase::Failure* failure) {
@@ -63,7 +64,17 @@ bool Load(StoreDatabase& db, Opened* opened, StoreDatabase::Failure* failure) {
 }
 
 // The file cannot be read: keep it, byte for byte, beside the new one.
-void MoveAsideAndStartFresh(const fs::path& file, const std::string& reason, Opened* opened) {
+// Another program holds the file: it is left as it is, and read and saved once it is free.
+void WaitForLock(const fs::path& file, const std::string& reason, Opened* opened) {
+  opened->news.push_back(file.string() + ": locked by another program (" + reason +
+                         "); starting on defaults, changes are kept in memory, and the file is "
+                         "read and saved once it is free");
+  opened->saveFailing = true;
+  opened->unread = true;
+}
+
+void MoveAsideAndStartFresh(const fs::path& file, const std::string& reason,
+                            std::chrono::milliseconds busyTimeout, Opened* opened) {
   std::error_code ec;
   const std::string stamped = file.string() + ".broken-" + UtcStamp();
   fs::path aside = stamped;
@@ -92,7 +103,7 @@ void MoveAsideAndStartFresh(const fs::path& file, const std::string& reason, Ope
                          "; starting with no stored settings");
 
   StoreDatabase::Failure failure;
-  opened->db = StoreDatabase::Open(file, false, &failure);
+  opened->db = StoreDatabase::Open(file, false, busyTimeout, &failure);
   if (!opened->db) {
     opened->news.push_back(file.string() + ": cannot be created (" + failure.reason +
                            "); changes are kept in memory and saving is retried");
@@ -100,17 +111,21 @@ void MoveAsideAndStartFresh(const fs::path& file, const std::string& reason, Ope
   }
 }
 
-Opened OpenFile(const fs::path& file) {
+Opened OpenFile(const fs::path& file, std::chrono::milliseconds busyTimeout) {
   Opened opened;
   StoreDatabase::Failure failure;
-  opened.db = StoreDatabase::Open(file, false, &failure);
+  opened.db = StoreDatabase::Open(file, false, busyTimeout, &failure);
   if (opened.db && Load(*opened.db, &opened, &failure)) return opened;
   opened.db.reset();
+  if (failure.fault == StoreDatabase::Fault::kBusy) {
+    WaitForLock(file, failure.reason, &opened);
+    return opened;
+  }
 
   if (failure.fault == StoreDatabase::Fault::kAccess) {
     // Perhaps a sound file that cannot be written just now: use what it holds, save later.
     StoreDatabase::Failure readFailure;
-    const auto readOnly = StoreDatabase::Open(file, true, &readFailure);
+    const auto readOnly = StoreDatabase::Open(file, true, busyTimeout, &readFailure);
     if (readOnly && Load(*readOnly, &opened, &readFailure)) {
       opened.news.push_back(file.string() + ": cannot be written (" + failure.reason +
                             "); changes are kept in memory and saving is retried");
@@ -124,15 +139,20 @@ Opened OpenFile(const fs::path& file) {
       opened.saveFailing = true;
       return opened;
     }
+    if (readFailure.fault == StoreDatabase::Fault::kBusy) {
+      WaitForLock(file, readFailure.reason, &opened);
+      return opened;
+    }
     if (readFailure.fault == StoreDatabase::Fault::kContent) failure = readFailure;
   }
-  MoveAsideAndStartFresh(file, failure.reason, &opened);
+  MoveAsideAndStartFresh(file, failure.reason, busyTimeout, &opened);
   return opened;
 }
 
 }  // namespace
 
-Store::Store(std::filesystem::path file, Now now) : file_(std::move(file)), now_(std::move(now)) {}
+Store::Store(std::filesystem::path file, Now now, std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)), now_(std::move(now)), busyTimeout_(busyTimeout) {}
 
 std::int64_t Store::SetTimeNs() const {
   if (!now_) return SteadyCoarseNs();
@@ -143,24 +163,27 @@ Clock::time_point Store::HotNow() const {
   return now_ ? now_() : Clock::now();
 }
 
-std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, Now now) {
-  std::unique_ptr<Store> store(new Store(file, std::move(now)));
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, Now now,
+                                   std::chrono::milliseconds busyTimeout) {
+  std::unique_ptr<Store> store(new Store(file, std::move(now), busyTimeout));
   // A folder that cannot be made shows up as a file that cannot be opened.
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-  Opened opened = OpenFile(file);
+  Opened opened = OpenFile(file, busyTimeout);
   for (StoreDatabase::Row& row : opened.rows) {
     store->values_.insert_or_assign(std::move(row.key), Entry{row.value});
   }
   store->dirty_.reserve(2 * store->values_.size());
   store->news_ = std::move(opened.news);
-  if (!opened.cannotSave) store->StartWriter(std::move(opened.db), opened.saveFailing);
+  if (!opened.cannotSave) {
+    store->StartWriter(std::move(opened.db), opened.saveFailing, opened.unread);
+  }
   return store;
 }
 
 std::unique_ptr<Store> Store::OpenInMemory() {
-  return std::unique_ptr<Store>(new Store({}, {}));
+  return std::unique_ptr<Store>(new Store({}, {}, kBusyTimeout));
 }
 
 Store::~Store() {
@@ -273,8 +296,9 @@ std::vector<std::string> Store::TakeNews() {
   return news;
 }
 
-void Store::StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing) {
+void Store::StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing, bool unread) {
   db_ = std::move(db);
+  unread_ = unread;
   failing_ = saveFailing;
   retryAt_ = Clock::now();
   hasWriter_ = true;
@@ -300,7 +324,7 @@ void Store::WriterLoop() {
 
 bool Store::WorkIsDue() {
   if (stop_) return true;
-  if (dirty_.empty()) {
+  if (dirty_.empty() && !unread_) {
     flushRequested_ = false;
     return false;
   }
@@ -312,7 +336,7 @@ bool Store::WorkIsDue() {
 void Store::WaitForWork(std::unique_lock<std::mutex>& lock) {
   for (;;) {
     if (WorkIsDue()) return;
-    if (failing_ && !dirty_.empty()) {
+    if (failing_ && (!dirty_.empty() || unread_)) {
       wake_.wait_until(lock, retryAt_);
     } else if (hotPending_) {
       // On the store's own clock, which a test may hold still: look again at least this often.
@@ -339,13 +363,20 @@ void Store::TakeBatch() {
 bool Store::CommitBatch(std::string* reason, std::vector<std::string>* nanKeys) {
   if (!db_) {
     StoreDatabase::Failure failure;
-    db_ = StoreDatabase::Open(file_, false, &failure);
+    db_ = StoreDatabase::Open(file_, false, busyTimeout_, &failure);
     if (!db_) {
       *reason = failure.reason;
       return false;
     }
-    // The file was out of reach and may be another one now: it gets every key.
-    MarkAllDirty();
+    if (unread_) {
+      if (!ReadLockedFile(reason)) {
+        db_.reset();
+        return false;
+      }
+    } else {
+      // The file was out of reach and may be another one now: it gets every key.
+      MarkAllDirty();
+    }
   }
   std::vector<StoreDatabase::Change> changes;
   changes.reserve(batch_.size());
@@ -413,6 +444,26 @@ void Store::MarkAllDirty() {
     }
   }
   if (!dirty_.empty()) urgent_ = true;
+}
+
+// The file's keys join this run's, which win: they are newer.
+bool Store::ReadLockedFile(std::string* reason) {
+  std::vector<StoreDatabase::Row> rows;
+  std::vector<std::string> badRows;
+  StoreDatabase::Failure failure;
+  if (!db_->Load(&rows, &badRows, &failure)) {
+    *reason = failure.reason;
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  for (StoreDatabase::Row& row : rows)
+    values_.try_emplace(std::move(row.key), Entry{row.value});
+  if (dirty_.capacity() < values_.size()) dirty_.reserve(2 * values_.size());
+  news_.insert(news_.end(), badRows.begin(), badRows.end());
+  news_.push_back(file_.string() + ": free again; read " + std::to_string(rows.size()) +
+                  " stored settings");
+  unread_ = false;
+  return true;
 }
 
 }  // namespace busline

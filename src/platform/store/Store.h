@@ -52,6 +52,9 @@ class Store {
   // First wait before retrying a failed commit; doubles each failure up to kRetryMax.
   static constexpr std::chrono::milliseconds kRetryFirst{50};
   static constexpr std::chrono::milliseconds kRetryMax{5000};
+  // Longest a connection waits on another's lock before it gives up for now: long enough to
+  // outlast another program's quick look, short enough not to hang a start.
+  static constexpr std::chrono::milliseconds kBusyTimeout{2000};
   // WAL size, in 4 KiB pages, past which the writer checkpoints it into the file.
   static constexpr int kCheckpointPages = 1000;
 
@@ -65,10 +68,16 @@ class Store {
   // that can be neither read nor moved aside is left alone: the store keeps this run's changes
   // in memory only.
   //
+  // A lock is not damage: a file that another program holds locked past `busyTimeout` is left
+  // where it is, untouched. The store starts on what it could read (nothing: readers get their
+  // defaults), keeps this run's sets in memory, and retries as a failing commit does; once the
+  // lock is gone it reads the file, keeps every key this run has not set, and then saves.
+  //
   // `now`: the clock that the hot window and a hot batch's wait are measured on; empty, the
   // steady clock. A test steps its own to put sets a known time apart.
   using Now = std::function<std::chrono::steady_clock::time_point()>;
-  static std::unique_ptr<Store> Open(const std::filesystem::path& file, Now now = {});
+  static std::unique_ptr<Store> Open(const std::filesystem::path& file, Now now = {},
+                                     std::chrono::milliseconds busyTimeout = kBusyTimeout);
   // No file and no writer: for tests of game code. Flush does nothing, FlushAndWait is true.
   static std::unique_ptr<Store> OpenInMemory();
   // Flushes and waits as FlushAndWait() does, then stops the writer. Must not run while another
@@ -125,11 +134,11 @@ class Store {
     StoreValue value;  // its value when taken
   };
 
-  Store(std::filesystem::path file, Now now);
+  Store(std::filesystem::path file, Now now, std::chrono::milliseconds busyTimeout);
   std::int64_t SetTimeNs() const;                        // on `now_`, in nanoseconds
   std::chrono::steady_clock::time_point HotNow() const;  // on `now_`
   void Set(std::string_view key, StoreValue value);
-  void StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing);
+  void StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing, bool unread);
   void WriterLoop();
   bool WorkIsDue();
   void WaitForWork(std::unique_lock<std::mutex>& lock);
@@ -138,10 +147,12 @@ class Store {
   void FinishBatch(bool committed, const std::string& reason,
                    const std::vector<std::string>& nanKeys);
   void MarkAllDirty();
+  bool ReadLockedFile(std::string* reason);
 
-  const std::filesystem::path file_;  // empty for an in-memory store
-  const Now now_;                     // empty: the steady clock
-  bool hasWriter_ = false;            // false for an in-memory store or one that cannot save
+  const std::filesystem::path file_;             // empty for an in-memory store
+  const Now now_;                                // empty: the steady clock
+  const std::chrono::milliseconds busyTimeout_;  // wait on another connection's lock
+  bool hasWriter_ = false;  // false for an in-memory store or one that cannot save
 
   // Guarded by mutex_.
   mutable std::mutex mutex_;
@@ -164,6 +175,7 @@ class Store {
 
   // Writer thread only.
   std::unique_ptr<StoreDatabase> db_;            // null while the file cannot be opened
+  bool unread_ = false;                          // the file was locked at Open: read it first
   std::vector<Pending> batch_;                   // taken, being committed
   std::unordered_set<std::string> nanReported_;  // keys whose NaN the news told already
   std::thread writer_;                           // runs WriterLoop; joined by the destructor

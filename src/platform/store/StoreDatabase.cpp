@@ -18,8 +18,6 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-// Long enough to outlast a checkpoint of another connection, short enough not to hang a start.
-constexpr int kBusyTimeoutMs = 2000;
 
 // Steps to the next row; true while there is one. After a failed prepare it stops at once,
 // keeping that code in *rc.
@@ -35,6 +33,9 @@ StoreDatabase::Fault Classify(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
       return StoreDatabase::Fault::kContent;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreDatabase::Fault::kBusy;
     default:
       return StoreDatabase::Fault::kAccess;
   }
@@ -85,6 +86,7 @@ StoreValue ReadValue(sqlite3_stmt* stmt, const std::string& type, std::string* p
 }  // namespace
 
 std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& file, bool readOnly,
+                                                   std::chrono::milliseconds busyTimeout,
                                                    Failure* failure) {
   sqlite3* db = nullptr;
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -95,7 +97,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
   std::unique_ptr<StoreDatabase> store(new StoreDatabase(db, file));
 
   // Nothing is written before the file has shown itself to be a store or an empty database:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -29,7 +30,8 @@ class StoreDatabase {
   enum class Fault {
     kNone,
     kContent,  // not a database, damaged, or not a store (another schema): move it aside
-    kAccess,   // cannot be reached now (permissions, I/O, disk full, busy): the file may be fine
+    kAccess,   // cannot be reached now (permissions, I/O, disk full): the file may be fine
+    kBusy,     // another connection holds a lock on it: the file is very likely fine
   };
 
   // What went wrong, for the news line.
@@ -49,8 +51,10 @@ class StoreDatabase {
   };
 
   // Opens `file`, creating it (and the table, in an empty database) unless readOnly. Returns null
-  // and fills *failure when the file cannot be used.
+  // and fills *failure when the file cannot be used. A lock held by another connection is waited
+  // on for up to `busyTimeout`.
   static std::unique_ptr<StoreDatabase> Open(const std::filesystem::path& file, bool readOnly,
+                                             std::chrono::milliseconds busyTimeout,
                                              Failure* failure);
   ~StoreDatabase();  // closes; SQLite checkpoints the WAL into the file when it can
 
