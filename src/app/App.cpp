@@ -47,6 +47,9 @@ constexpr const char* kScreenshotsFolder = "screenshots";
 // The run-wide ad manager, the prefab the splash places.
 constexpr const char* kAdsManagerPrefab = "prefabs/AdsManager.json";
 
+// The exit code of a run that ended well but could not save every settings change.
+constexpr int kExitUnsaved = 3;
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "busline: %s\n", message.c_str());
   return 2;
@@ -182,11 +185,16 @@ int RunApp(int argc, char** argv, const std::function<void(TypeRegistry&)>& extr
       !systems.render().CaptureScreenshot(options.screenshot.string())) {
     engine.log().Append("the screenshot " + options.screenshot.string() + " was not written");
   }
-  if (!store.FlushAndWait()) {
+  const bool saved = store.FlushAndWait();
+  if (!saved) {
     engine.log().Append("settings: not every change reached " + (dataDir / kStoreFile).string());
   }
   systems.storeSystem().DrainNews();
-  return code;
+  if (saved || code != 0) return code;
+  // Automation must notice progress that is lost: a run that went well otherwise ends apart.
+  std::fprintf(stderr, "busline: not every settings change reached %s\n",
+               (dataDir / kStoreFile).c_str());
+  return kExitUnsaved;
 }
 
 }  // namespace busline

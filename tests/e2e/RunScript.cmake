@@ -1,10 +1,11 @@
 # Runs the test bed on one script in a fresh data folder and checks its exit code, and when given
 # its standard error exactly and a pattern its standard output must not contain.
 #   cmake -DTESTBED=... -DASSETS=... -DSCRIPT=name.script -DWORKDIR=... -DDATA_DIR=...
-#         -DEXPECT_CODE=N [-DEXPECT_STDERR=...] [-DFORBID_STDOUT=regex] [-DEXTRA=a;b] -P RunScript.cmake
+#         -DEXPECT_CODE=N [-DEXPECT_STDERR=...] [-DFORBID_STDOUT=regex] [-DEXTRA=a;b]
+#         [-DENV=VAR=value] -P RunScript.cmake
 file(REMOVE_RECURSE "${DATA_DIR}")
 execute_process(
-  COMMAND "${TESTBED}" --headless --assets "${ASSETS}" --data-dir "${DATA_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E env ${ENV} "${TESTBED}" --headless --assets "${ASSETS}" --data-dir "${DATA_DIR}"
           --script "${SCRIPT}" ${EXTRA}
   WORKING_DIRECTORY "${WORKDIR}"
   RESULT_VARIABLE code

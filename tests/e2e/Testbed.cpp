@@ -1,8 +1,11 @@
 // The game's program with a few components of the test bed's own, so that the end-to-end scripts
 // in this folder run over small scenes of their own through the real command line.
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "TestVfs.h"
 #include "ads/AdsPluginScript.h"
 #include "app/App.h"
 #include "platform/core/Engine.h"
@@ -113,5 +116,8 @@ void RegisterTestbedTypes(TypeRegistry& r) {
 }  // namespace busline::testbed
 
 int main(int argc, char** argv) {
+  // A full disk for the store's SQLite file, so that a run can be watched failing to save.
+  std::optional<busline::test::TestVfs> fullDisk;
+  if (std::getenv("BUSLINE_TESTBED_DISK_FULL")) fullDisk.emplace().SetFailWrites(true);
   return busline::RunApp(argc, argv, busline::testbed::RegisterTestbedTypes);
 }
