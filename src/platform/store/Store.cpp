@@ -193,6 +193,8 @@ Store::~Store() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
+  checkpointWake_.notify_one();
+  checkpointer_.join();
   wake_.notify_one();
   writer_.join();
 }
@@ -303,6 +305,7 @@ void Store::StartWriter(std::unique_ptr<StoreDatabase> db, bool saveFailing, boo
   retryAt_ = Clock::now();
   hasWriter_ = true;
   writer_ = std::thread([this] { WriterLoop(); });
+  checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 void Store::WriterLoop() {
@@ -317,6 +320,10 @@ void Store::WriterLoop() {
     const bool committed = CommitBatch(&reason, &nanKeys);
     lock.lock();
     FinishBatch(committed, reason, nanKeys);
+    if (committed && db_->walPages() > kCheckpointPages && !checkpointDue_) {
+      checkpointDue_ = true;
+      checkpointWake_.notify_one();
+    }
   }
   lock.unlock();
   db_.reset();  // closing checkpoints the WAL: on this thread too
@@ -392,7 +399,6 @@ bool Store::CommitBatch(std::string* reason, std::vector<std::string>* nanKeys) 
     db_.reset();
     return false;
   }
-  db_->CheckpointIfLarger(kCheckpointPages);
   return true;
 }
 
@@ -444,6 +450,29 @@ void Store::MarkAllDirty() {
     }
   }
   if (!dirty_.empty()) urgent_ = true;
+}
+
+void Store::CheckpointLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    checkpointWake_.wait(lock, [this] { return stop_ || checkpointDue_; });
+    if (stop_) break;
+    lock.unlock();
+    Checkpoint();
+    lock.lock();
+    checkpointDue_ = false;
+  }
+  lock.unlock();
+  checkpointDb_.reset();  // before the writer's connection, whose close copies what is left
+}
+
+void Store::Checkpoint() {
+  if (!checkpointDb_) {
+    StoreDatabase::Failure failure;  // a file out of reach now is tried at the next one
+    checkpointDb_ = StoreDatabase::Open(file_, false, busyTimeout_, &failure);
+    if (!checkpointDb_) return;
+  }
+  checkpointDb_->Checkpoint();
 }
 
 // The file's keys join this run's, which win: they are newer.

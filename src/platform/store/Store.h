@@ -31,10 +31,16 @@ class StoreDatabase;
 // Saving. A key set again within kHotWindow of its previous set is hot (joystick axes, speed):
 // hot changes wait at most kHotBatchInterval and are committed together. Any other set (coins,
 // unlocks) wakes the writer at once, so it is on disk within a commit's time. Each commit is one
-// transaction upserting the changed keys, off the calling thread, as is every WAL checkpoint.
+// transaction upserting the changed keys, off the calling thread. A cold set never queues behind
+// a hot batch: it is taken, with whatever is dirty, by the very next commit.
 // The promise: a SIGKILL at any moment loses no change to a rarely written key made more than
 // 0.1 s before it and no change at all made more than 0.5 s before it (while commits succeed),
-// and leaves a readable file.
+// and leaves a readable file. What it rests on: the OS running the writer thread soon after a
+// set wakes it, and the disk finishing one commit's fsync (synchronous=FULL) within a small part
+// of that time; a cold set waits at most for the commit in flight and then its own. Nothing else
+// stands on the commit path: a checkpoint never runs inside a commit (no automatic ones) nor on
+// the writer, but on a thread and connection of its own, once the WAL passes kCheckpointPages,
+// and it waits on no lock, so commits go on while it copies.
 //
 // Faults. A commit that fails (disk full, I/O error, read-only file) is retried, every change is
 // kept in memory meanwhile, and news says so once and again once saving works. A float NaN
@@ -55,7 +61,7 @@ class Store {
   // Longest a connection waits on another's lock before it gives up for now: long enough to
   // outlast another program's quick look, short enough not to hang a start.
   static constexpr std::chrono::milliseconds kBusyTimeout{2000};
-  // WAL size, in 4 KiB pages, past which the writer checkpoints it into the file.
+  // WAL size, in 4 KiB pages, past which the checkpointer copies it into the file.
   static constexpr int kCheckpointPages = 1000;
 
   // Opens (creating when missing, with its folder) the SQLite file and loads every key. Never
@@ -148,6 +154,8 @@ class Store {
                    const std::vector<std::string>& nanKeys);
   void MarkAllDirty();
   bool ReadLockedFile(std::string* reason);
+  void CheckpointLoop();
+  void Checkpoint();
 
   const std::filesystem::path file_;             // empty for an in-memory store
   const Now now_;                                // empty: the steady clock
@@ -162,7 +170,8 @@ class Store {
   bool hotPending_ = false;   // a hot key is dirty: commit by hotDeadline_
   std::chrono::steady_clock::time_point hotDeadline_;  // when hotPending_
   bool flushRequested_ = false;  // Flush or FlushAndWait asked for a commit now
-  bool stop_ = false;            // the destructor asks the writer to end
+  bool stop_ = false;            // the destructor asks the writer and checkpointer to end
+  bool checkpointDue_ = false;   // the WAL has passed kCheckpointPages since the last checkpoint
   bool failing_ = false;         // the last commit (or opening the file) failed
   int failedAttempts_ = 0;       // commits failed since saving last worked
   std::chrono::milliseconds retryDelay_ = kRetryFirst;  // wait after the next failure
@@ -172,6 +181,7 @@ class Store {
   std::vector<std::string> news_;                       // for TakeNews
   std::condition_variable wake_;                        // the writer waits here for work
   std::condition_variable done_;                        // FlushAndWait waits here for commits
+  std::condition_variable checkpointWake_;              // the checkpointer waits here
 
   // Writer thread only.
   std::unique_ptr<StoreDatabase> db_;            // null while the file cannot be opened
@@ -179,6 +189,10 @@ class Store {
   std::vector<Pending> batch_;                   // taken, being committed
   std::unordered_set<std::string> nanReported_;  // keys whose NaN the news told already
   std::thread writer_;                           // runs WriterLoop; joined by the destructor
+
+  // Checkpointer thread only.
+  std::unique_ptr<StoreDatabase> checkpointDb_;  // its own connection; null until first needed
+  std::thread checkpointer_;                     // runs CheckpointLoop; joined by the destructor
 };
 
 }  // namespace busline

@@ -258,13 +258,8 @@ bool StoreDatabase::Commit(std::span<const Change> changes, std::string* reason)
   return true;
 }
 
-void StoreDatabase::CheckpointIfLarger(int pages) {
-  if (walPages_ <= pages) return;
-  // TRUNCATE leaves an empty WAL, so the folder holds just the file between sessions.
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-      SQLITE_OK) {
-    walPages_ = 0;
-  }
+void StoreDatabase::Checkpoint() {
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool StoreDatabase::Execute(const char* sql, std::string* reason) {

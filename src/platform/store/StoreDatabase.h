@@ -70,9 +70,11 @@ class StoreDatabase {
   // not be called on a read-only connection.
   bool Commit(std::span<const Change> changes, std::string* reason);
 
-  // Copies the WAL into the database file once it holds more than `pages` pages; a failure is
-  // left for the next call.
-  void CheckpointIfLarger(int pages);
+  // Pages in the WAL after this connection's last commit.
+  int walPages() const { return walPages_; }
+  // Copies into the database file what the WAL holds, without waiting on any other connection:
+  // commits go on meanwhile. The WAL starts afresh at a commit after one that copied it all.
+  void Checkpoint();
 
  private:
   StoreDatabase(sqlite3* db, std::filesystem::path file);
