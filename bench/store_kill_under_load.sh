@@ -31,10 +31,10 @@ pids="$pids $!"
 
 log="$scratch/kill.log"
 "$test_store" --gtest_filter='*StoreKillTest*' --gtest_repeat="$repeats" >"$log" 2>&1
-# A failing cycle names itself in each of its failures' traces: count each once per repeat.
-failed_cycles=$(awk '/^Repeating all tests/ { run++ } /: cycle [0-9]+, killed/ { seen[run " " $0] = 1 }
-                     END { print length(seen) }' "$log")
+# A lost key is named again by every later cycle of its run: count each once per run.
+lost_keys=$(awk '/^\[ RUN/ { run++ } / was set over 0.1 s before the kill/ { seen[run " " $1] = 1 }
+                 END { print length(seen) }' "$log")
 failed_runs=$(grep -c '^\[  FAILED  \] Plans' "$log" 2>/dev/null || true)
 echo "load: $hogs CPU hogs and a disk hog; $(cat /proc/loadavg)"
-echo "kill cycles: $((repeats * 24)), failing cycles: $failed_cycles, failing runs of 12: $failed_runs"
+echo "kill cycles: $((repeats * 24)), cold keys lost: $lost_keys, failing runs of 12 cycles: $failed_runs"
 grep -A3 'Failure' "$log" | head -40
