@@ -1,5 +1,5 @@
 // A set must stay a memory write: compare it with committing each set to SQLite with the store's
-// own settings (WAL, synchronous=FULL), and time the writer's commit of a typical batch.
+// own settings (WAL, synchronous=NORMAL), and time the writer's commit of a typical batch.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,7 +73,7 @@ void BM_SqliteCommitPerSet(benchmark::State& state) {
   }
   sqlite3* db = nullptr;
   sqlite3_open(bench.file().c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_stmt* upsert = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO prefs(key, type, value) VALUES('BusSpeed', 'float', ?1)"

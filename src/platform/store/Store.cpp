@@ -320,7 +320,7 @@ void Store::WriterLoop() {
     const bool committed = CommitBatch(&reason, &nanKeys);
     lock.lock();
     FinishBatch(committed, reason, nanKeys);
-    if (committed && db_->walPages() > kCheckpointPages && !checkpointDue_) {
+    if (committed && !checkpointDue_) {
       checkpointDue_ = true;
       checkpointWake_.notify_one();
     }
@@ -457,10 +457,13 @@ void Store::CheckpointLoop() {
   for (;;) {
     checkpointWake_.wait(lock, [this] { return stop_ || checkpointDue_; });
     if (stop_) break;
+    const auto next = Clock::now() + kCheckpointInterval;
     lock.unlock();
     Checkpoint();
     lock.lock();
     checkpointDue_ = false;
+    // Each checkpoint's fsyncs compete with the writer's writes for the disk: not too often.
+    checkpointWake_.wait_until(lock, next, [this] { return stop_; });
   }
   lock.unlock();
   checkpointDb_.reset();  // before the writer's connection, whose close copies what is left

@@ -23,7 +23,7 @@ class StoreDatabase;
 // The game's stored settings: 32-bit ints and floats by key (exact, case-sensitive text). Values
 // live in memory; a writer thread of the store's own saves changed keys to one SQLite file.
 //
-// The file (WAL, synchronous=FULL) holds one table that the stock sqlite3 tool shows as it is:
+// The file (WAL, synchronous=NORMAL) holds one table that the stock sqlite3 tool shows as it is:
 //   CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,
 //                      type TEXT NOT NULL CHECK(type IN ('int','float')),
 //                      value NOT NULL)   -- an INTEGER for 'int', a REAL for 'float'
@@ -36,11 +36,11 @@ class StoreDatabase;
 // The promise: a SIGKILL at any moment loses no change to a rarely written key made more than
 // 0.1 s before it and no change at all made more than 0.5 s before it (while commits succeed),
 // and leaves a readable file. What it rests on: the OS running the writer thread soon after a
-// set wakes it, and the disk finishing one commit's fsync (synchronous=FULL) within a small part
-// of that time; a cold set waits at most for the commit in flight and then its own. Nothing else
-// stands on the commit path: a checkpoint never runs inside a commit (no automatic ones) nor on
-// the writer, but on a thread and connection of its own, once the WAL passes kCheckpointPages,
-// and it waits on no lock, so commits go on while it copies.
+// set wakes it; a cold set waits at most for the commit in flight and then its own. A commit
+// waits on no fsync (a SIGKILL cannot take what reached the OS) and no checkpoint: after a
+// commit a checkpointer, on a thread and connection of its own, syncs the WAL and copies it into
+// the file without waiting on any lock, at most once per kCheckpointInterval, so a power cut
+// loses at most the commits of about that long.
 //
 // Faults. A commit that fails (disk full, I/O error, read-only file) is retried, every change is
 // kept in memory meanwhile, and news says so once and again once saving works. A float NaN
@@ -61,8 +61,8 @@ class Store {
   // Longest a connection waits on another's lock before it gives up for now: long enough to
   // outlast another program's quick look, short enough not to hang a start.
   static constexpr std::chrono::milliseconds kBusyTimeout{2000};
-  // WAL size, in 4 KiB pages, past which the checkpointer copies it into the file.
-  static constexpr int kCheckpointPages = 1000;
+  // Least time between the starts of two checkpoints: how much a power cut may lose, about.
+  static constexpr std::chrono::milliseconds kCheckpointInterval{1000};
 
   // Opens (creating when missing, with its folder) the SQLite file and loads every key. Never
   // fails for a bad file: a file that cannot be opened or read (not a database, damaged, another
@@ -171,7 +171,7 @@ class Store {
   std::chrono::steady_clock::time_point hotDeadline_;  // when hotPending_
   bool flushRequested_ = false;  // Flush or FlushAndWait asked for a commit now
   bool stop_ = false;            // the destructor asks the writer and checkpointer to end
-  bool checkpointDue_ = false;   // the WAL has passed kCheckpointPages since the last checkpoint
+  bool checkpointDue_ = false;   // a commit since the checkpointer last started
   bool failing_ = false;         // the last commit (or opening the file) failed
   int failedAttempts_ = 0;       // commits failed since saving last worked
   std::chrono::milliseconds retryDelay_ = kRetryFirst;  // wait after the next failure

@@ -108,7 +108,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   std::string reason;
   if (!(store->Execute("PRAGMA journal_mode=WAL", &reason) &&
-        store->Execute("PRAGMA synchronous=FULL", &reason) &&
+        store->Execute("PRAGMA synchronous=NORMAL", &reason) &&
         store->Execute("PRAGMA wal_autocheckpoint=0", &reason) &&
         (store->hasTable_ || store->Execute(kCreateTable, &reason)))) {
     *failure = {Classify(sqlite3_extended_errcode(db)), reason};
@@ -116,7 +116,6 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
   }
   store->hasTable_ = true;
 
-  sqlite3_wal_hook(db, &StoreDatabase::OnWalCommit, store.get());
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {kUpsert, &store->upsert_},
       {"BEGIN IMMEDIATE", &store->begin_},
@@ -279,11 +278,6 @@ std::string StoreDatabase::Reason(int rc) const {
     return sqlite3_errmsg(db_);
   }
   return sqlite3_errstr(rc);
-}
-
-int StoreDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
-  static_cast<StoreDatabase*>(self)->walPages_ = pages;
-  return SQLITE_OK;
 }
 
 }  // namespace busline

@@ -15,7 +15,8 @@ struct sqlite3_stmt;
 namespace busline {
 
 // One SQLite connection to a store file, set up the way the store needs it: WAL,
-// synchronous=FULL, no automatic checkpoint (the owner checkpoints), and the prefs table checked
+// synchronous=NORMAL (a commit reaches the OS, a checkpoint syncs), no automatic checkpoint (the
+// owner checkpoints), and the prefs table checked
 // or created. Internal to platform/store: Store opens and loads it, then hands it to its writer
 // thread. Not shared between threads at once.
 //
@@ -70,10 +71,9 @@ class StoreDatabase {
   // not be called on a read-only connection.
   bool Commit(std::span<const Change> changes, std::string* reason);
 
-  // Pages in the WAL after this connection's last commit.
-  int walPages() const { return walPages_; }
-  // Copies into the database file what the WAL holds, without waiting on any other connection:
-  // commits go on meanwhile. The WAL starts afresh at a commit after one that copied it all.
+  // Syncs the WAL and copies into the database file what it holds, without waiting on any other
+  // connection: commits go on meanwhile. The WAL starts afresh at a commit after one that copied
+  // it all.
   void Checkpoint();
 
  private:
@@ -81,12 +81,10 @@ class StoreDatabase {
   bool CheckSchema(Failure* failure);
   bool Execute(const char* sql, std::string* reason);
   std::string Reason(int rc) const;
-  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_;                       // open connection, never null
   std::filesystem::path file_;        // for messages
   bool hasTable_ = false;             // false for an empty database opened read-only
-  int walPages_ = 0;                  // pages in the WAL after the last commit
   sqlite3_stmt* upsert_ = nullptr;    // prepared upsert; null when read-only
   sqlite3_stmt* begin_ = nullptr;     // BEGIN IMMEDIATE
   sqlite3_stmt* commit_ = nullptr;    // COMMIT

@@ -211,7 +211,7 @@ TEST(StoreTest, HotSetsAreBatchedNotCommittedEach) {
   test::TestVfs vfs;
   TempDir dir;
   auto store = Store::Open(dir / "prefs.db");
-  const int syncsBefore = vfs.walSyncs();
+  const int commitsBefore = vfs.walCommits();
   // Spread out, so a writer that committed every set would have time to.
   for (int i = 0; i < 100; ++i) {
     store->SetFloat("JoyStickValX", static_cast<float>(i));
@@ -219,8 +219,8 @@ TEST(StoreTest, HotSetsAreBatchedNotCommittedEach) {
   }
   ASSERT_TRUE(store->FlushAndWait());
   // The first set is cold, the rest wait for their batch, the flush takes the last.
-  EXPECT_LE(vfs.walSyncs() - syncsBefore, 6);
-  EXPECT_GE(vfs.walSyncs() - syncsBefore, 1);
+  EXPECT_LE(vfs.walCommits() - commitsBefore, 6);
+  EXPECT_GE(vfs.walCommits() - commitsBefore, 1);
   store.reset();
   store = Store::Open(dir / "prefs.db");
   EXPECT_EQ(store->GetFloat("JoyStickValX", -1), 99.0f);
@@ -251,8 +251,8 @@ TEST(StoreTest, AKeySetAgainWithinTheHotWindowWaitsForItsBatch) {
     });
     store->SetFloat("JoyStickValX", 1);
     ASSERT_TRUE(store->FlushAndWait());
-    const int synced = vfs.walSyncs();
-    auto committed = [&] { return vfs.walSyncs() > synced; };
+    const int commits = vfs.walCommits();
+    auto committed = [&] { return vfs.walCommits() > commits; };
     step(c.gap);
     store->SetFloat("JoyStickValX", 2);
     if (c.atOnce) {

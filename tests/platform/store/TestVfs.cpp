@@ -12,7 +12,7 @@ sqlite3_vfs* gBase = nullptr;
 sqlite3_vfs gVfs;
 std::atomic<bool> gFail{false};
 std::atomic<int> gFailedWrites{0};
-std::atomic<int> gWalSyncs{0};
+std::atomic<int> gWalCommits{0};
 
 // Our file, followed in memory by the base VFS's file.
 struct File {
@@ -42,6 +42,10 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     ++gFailedWrites;
     return SQLITE_FULL;
   }
+  // A WAL frame's 24-byte header, written on its own, holds the database's size only when its
+  // frame ends a transaction.
+  const auto* bytes = static_cast<const unsigned char*>(p);
+  if (Of(f)->isWal && n == 24 && (bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0) ++gWalCommits;
   return M(f)->xWrite(Real(f), p, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -50,7 +54,6 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int Sync(sqlite3_file* f, int flags) {
   if (gFail) return SQLITE_IOERR_FSYNC;
-  if (Of(f)->isWal) ++gWalSyncs;
   return M(f)->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -137,7 +140,7 @@ TestVfs::TestVfs() {
   gVfs.xOpen = Open;
   gFail = false;
   gFailedWrites = 0;
-  gWalSyncs = 0;
+  gWalCommits = 0;
   sqlite3_vfs_register(&gVfs, 1);
 }
 
@@ -153,8 +156,8 @@ void TestVfs::SetFailWrites(bool fail) {
 int TestVfs::failedWrites() const {
   return gFailedWrites;
 }
-int TestVfs::walSyncs() const {
-  return gWalSyncs;
+int TestVfs::walCommits() const {
+  return gWalCommits;
 }
 
 }  // namespace busline::test
